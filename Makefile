@@ -1,0 +1,45 @@
+# Two entry points for a fresh Debian 12 machine: `make run` and `make test`.
+
+BUILD      ?= build
+BUILD_SAN  ?= build-sanitize
+GENERATOR  ?= Ninja
+JOBS       ?= $(shell nproc)
+
+.PHONY: run test build build-sanitize deps format format-check bench clean
+
+deps:
+	@scripts/install-deps.sh
+
+$(BUILD)/build.ninja: | deps
+	cmake -S . -B $(BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+$(BUILD_SAN)/build.ninja: | deps
+	cmake -S . -B $(BUILD_SAN) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DSCRIBLOG_SANITIZE=ON
+
+build: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS)
+
+build-sanitize: deps $(BUILD_SAN)/build.ninja
+	cmake --build $(BUILD_SAN) -j $(JOBS)
+
+run: build
+	$(BUILD)/bin/scriblog
+
+test: build build-sanitize format-check
+	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS)
+	QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+		ctest --test-dir $(BUILD_SAN) --output-on-failure --no-tests=error -j $(JOBS)
+
+bench: build
+	$(BUILD)/bin/scriblog_bench
+
+SOURCES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null)
+
+format: deps
+	clang-format -i $(SOURCES)
+
+format-check: deps
+	clang-format --dry-run --Werror $(SOURCES)
+
+clean:
+	rm -rf $(BUILD) $(BUILD_SAN)

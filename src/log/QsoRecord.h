@@ -1,0 +1,47 @@
+#pragma once
+
+#include "DateTime.h"
+#include "QsoFields.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// One QSO, kept compact: the texts of all text fields share one UTF-8 buffer, the two
+// date values and the identifier sit inline, and one bit per field says whether it holds
+// a value. A million of these fit in well under 200 MB.
+class QsoRecord
+{
+public:
+    bool hasValue(Field field) const { return (m_present >> QsoFields::index(field)) & 1U; }
+    void clear(Field field);
+
+    // Text fields. A field without a value reads as the empty text.
+    QString text(Field field) const;
+    std::string_view textUtf8(Field field) const;
+    void setText(Field field, QStringView text);
+    void setTextUtf8(Field field, std::string_view utf8);
+
+    std::optional<qint32> integer(Field field) const;
+    void setInteger(Field field, qint32 value);
+
+    std::optional<DateTime> dateTime(Field field) const;
+    void setDateTime(Field field, DateTime value);
+
+    bool operator==(const QsoRecord&) const = default;
+
+private:
+    static constexpr int kTextSlots = 13;
+    static int slotOf(Field field);
+
+    std::string m_text;
+    std::array<std::uint16_t, kTextSlots> m_end {};
+    std::uint16_t m_present = 0;
+    qint32 m_id = 0;
+    double m_qsoDate = 0.0;
+    double m_date = 0.0;
+};

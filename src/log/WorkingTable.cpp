@@ -1,0 +1,378 @@
+#include "WorkingTable.h"
+
+#include "CodePage.h"
+#include "DateTimeText.h"
+#include "RegionalSettings.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+WorkingTable::WorkingTable(const CodePage* codePage)
+    : m_codePage(codePage ? codePage : &CodePage::system())
+{
+    for (Field f : { Field::Call, Field::Band, Field::Mode, Field::Time })
+        setRequired(f, true);
+}
+
+void WorkingTable::addObserver(TableObserver* observer)
+{
+    m_observers.push_back(observer);
+}
+
+void WorkingTable::removeObserver(TableObserver* observer)
+{
+    std::erase(m_observers, observer);
+}
+
+const RegionalSettings& WorkingTable::regionalSettings() const
+{
+    static const RegionalSettings fallback = RegionalSettings::fromLocale();
+    return m_regional ? *m_regional : fallback;
+}
+
+template <typename F>
+void WorkingTable::notify(F&& f)
+{
+    if (m_disabled > 0)
+        return;
+    for (TableObserver* o : m_observers)
+        f(*o);
+}
+
+void WorkingTable::setCurrent(int row)
+{
+    if (row == m_current)
+        return;
+    m_current = row;
+    notify([row](TableObserver& o) { o.currentChanged(row); });
+}
+
+bool WorkingTable::moveTo(int row)
+{
+    if (row < 0 || row >= rowCount())
+        return false;
+    if (row == m_current)
+        return true;
+    if (isPending()) {
+        // Leaving the pending row settles it; the row numbers after it may shift.
+        const int pending = m_pendingRow;
+        const bool wasInsert = m_state == State::Insert;
+        if (!checkBrowseMode())
+            return false;
+        if (wasInsert && m_state == State::Browse && rowCount() < pending + 1 && row > pending)
+            --row;
+        row = std::clamp(row, 0, rowCount() - 1);
+    }
+    setCurrent(row);
+    return true;
+}
+
+bool WorkingTable::next()
+{
+    if (m_current + 1 >= rowCount())
+        return false;
+    return moveTo(m_current + 1);
+}
+
+bool WorkingTable::checkBrowseMode()
+{
+    if (!isPending())
+        return true;
+    return m_modified ? post() : cancel();
+}
+
+bool WorkingTable::append()
+{
+    if (!checkBrowseMode())
+        return false;
+    return startNew(recordCount());
+}
+
+bool WorkingTable::insert()
+{
+    if (!checkBrowseMode())
+        return false;
+    return startNew(std::max(m_current, 0));
+}
+
+bool WorkingTable::startNew(int row)
+{
+    if (m_events && !m_events->beforeInsert(*this))
+        return false;
+    m_rowBeforeInsert = m_current;
+    notify([row](TableObserver& o) { o.rowAboutToBeInserted(row); });
+    m_pending = QsoRecord();
+    m_pendingRow = row;
+    m_state = State::Insert;
+    m_modified = false;
+    m_current = row;
+    notify([row](TableObserver& o) { o.rowInserted(row); });
+    notify([row](TableObserver& o) {
+        o.currentChanged(row);
+        o.stateChanged();
+    });
+    if (m_events)
+        m_events->afterInsert(*this);
+    return true;
+}
+
+bool WorkingTable::edit()
+{
+    if (isPending())
+        return true;
+    if (m_current < 0)
+        return false;
+    m_pending = m_records[static_cast<std::size_t>(m_current)];
+    m_pendingRow = m_current;
+    m_state = State::Edit;
+    m_modified = false;
+    notify([](TableObserver& o) { o.stateChanged(); });
+    return true;
+}
+
+bool WorkingTable::post()
+{
+    if (!isPending())
+        return true;
+    if (m_events && !m_events->beforePost(*this))
+        return false;
+    const int row = m_pendingRow;
+    if (m_state == State::Insert)
+        m_records.insert(m_records.begin() + row, std::move(m_pending));
+    else
+        m_records[static_cast<std::size_t>(row)] = std::move(m_pending);
+    m_pending = QsoRecord();
+    m_state = State::Browse;
+    m_modified = false;
+    m_pendingRow = -1;
+    notify([row](TableObserver& o) {
+        o.rowChanged(row);
+        o.stateChanged();
+    });
+    for (TableObserver* o : m_observers)
+        o->recordPosted(row);
+    return true;
+}
+
+bool WorkingTable::cancel()
+{
+    if (!isPending())
+        return true;
+    if (m_events && !m_events->beforeCancel(*this))
+        return false;
+    const int row = m_pendingRow;
+    const bool wasInsert = m_state == State::Insert;
+    if (wasInsert)
+        notify([row](TableObserver& o) { o.rowAboutToBeRemoved(row); });
+    m_pending = QsoRecord();
+    m_state = State::Browse;
+    m_modified = false;
+    m_pendingRow = -1;
+    if (wasInsert) {
+        notify([row](TableObserver& o) { o.rowRemoved(row); });
+        int back = m_rowBeforeInsert;
+        if (back >= row && row < recordCount())
+            back = row;
+        m_current = -2;
+        setCurrent(isEmpty() ? -1 : std::clamp(back, 0, rowCount() - 1));
+    } else {
+        notify([row](TableObserver& o) { o.rowChanged(row); });
+    }
+    notify([](TableObserver& o) { o.stateChanged(); });
+    return true;
+}
+
+bool WorkingTable::deleteCurrent()
+{
+    if (m_state == State::Insert)
+        return cancel();
+    if (m_state == State::Edit) {
+        m_state = State::Browse;
+        m_modified = false;
+        m_pendingRow = -1;
+        notify([](TableObserver& o) { o.stateChanged(); });
+    }
+    if (m_current < 0 || m_current >= recordCount())
+        return false;
+    const int row = m_current;
+    notify([row](TableObserver& o) { o.rowAboutToBeRemoved(row); });
+    m_records.erase(m_records.begin() + row);
+    notify([row](TableObserver& o) { o.rowRemoved(row); });
+    for (TableObserver* o : m_observers)
+        o->recordDeleted(row);
+    m_current = -2;
+    setCurrent(isEmpty() ? -1 : std::min(row, rowCount() - 1));
+    return true;
+}
+
+void WorkingTable::emptyTable()
+{
+    checkBrowseMode();
+    if (isPending()) {
+        // A refused post still must not keep the record: the table is being emptied.
+        m_state = State::Browse;
+        m_modified = false;
+        m_pendingRow = -1;
+    }
+    notify([](TableObserver& o) { o.aboutToReset(); });
+    m_records.clear();
+    m_current = -1;
+    notify([](TableObserver& o) {
+        o.reset();
+        o.currentChanged(-1);
+        o.stateChanged();
+    });
+}
+
+const QsoRecord& WorkingTable::rowRecord(int row) const
+{
+    if (row < 0 || row >= rowCount())
+        throw std::out_of_range("row out of range");
+    if (isPending()) {
+        if (row == m_pendingRow)
+            return m_pending;
+        if (m_state == State::Insert && row > m_pendingRow)
+            return m_records[static_cast<std::size_t>(row - 1)];
+    }
+    return m_records[static_cast<std::size_t>(row)];
+}
+
+QString WorkingTable::valueText(const QsoRecord& record, Field field) const
+{
+    if (!record.hasValue(field))
+        return {};
+    switch (QsoFields::def(field).type) {
+    case FieldType::Text:
+        return record.text(field);
+    case FieldType::Integer:
+        return QString::number(*record.integer(field));
+    case FieldType::Date:
+        return DateTimeText::formatDate(record.dateTime(field)->date(), regionalSettings());
+    case FieldType::DateTime: {
+        const DateTime dt = *record.dateTime(field);
+        return DateTimeText::formatDate(dt.date(), regionalSettings()) + u' '
+            + dt.time().toString(QStringLiteral("HH:mm:ss"));
+    }
+    }
+    return {};
+}
+
+QString WorkingTable::rowText(int row, Field field) const
+{
+    return valueText(rowRecord(row), field);
+}
+
+FieldValue WorkingTable::value(Field field) const
+{
+    if (m_current < 0)
+        return {};
+    const QsoRecord& r = currentRecord();
+    if (!r.hasValue(field))
+        return {};
+    switch (QsoFields::def(field).type) {
+    case FieldType::Text:
+        return r.text(field);
+    case FieldType::Integer:
+        return *r.integer(field);
+    case FieldType::Date:
+    case FieldType::DateTime:
+        return *r.dateTime(field);
+    }
+    return {};
+}
+
+QString WorkingTable::text(Field field) const
+{
+    if (m_current < 0)
+        return {};
+    return valueText(currentRecord(), field);
+}
+
+void WorkingTable::setValue(Field field, const FieldValue& value)
+{
+    if (!isPending() && !edit())
+        throw std::logic_error("no record to set a value in");
+    const FieldDef& def = QsoFields::def(field);
+    if (isNull(value)) {
+        m_pending.clear(field);
+    } else {
+        switch (def.type) {
+        case FieldType::Text: {
+            QString text;
+            if (const auto* s = std::get_if<QString>(&value))
+                text = *s;
+            else if (const auto* i = std::get_if<qint32>(&value))
+                text = QString::number(*i);
+            else
+                text = DateTimeText::formatDate(std::get<DateTime>(value).date(), regionalSettings());
+            m_pending.setText(field, m_codePage->truncated(text, def.size));
+            break;
+        }
+        case FieldType::Integer:
+            if (const auto* i = std::get_if<qint32>(&value)) {
+                m_pending.setInteger(field, *i);
+            } else if (const auto* s = std::get_if<QString>(&value)) {
+                bool ok = false;
+                const int n = s->trimmed().toInt(&ok);
+                if (ok)
+                    m_pending.setInteger(field, n);
+                else
+                    m_pending.clear(field);
+            } else {
+                throw std::invalid_argument("a date is not an integer");
+            }
+            break;
+        case FieldType::Date:
+        case FieldType::DateTime:
+            if (const auto* d = std::get_if<DateTime>(&value)) {
+                m_pending.setDateTime(field, *d);
+            } else if (const auto* s = std::get_if<QString>(&value)) {
+                if (s->isEmpty()) {
+                    m_pending.clear(field);
+                } else {
+                    const auto date = DateTimeText::parseDate(*s, regionalSettings());
+                    if (!date)
+                        throw std::invalid_argument("not a valid date: " + s->toStdString());
+                    m_pending.setDateTime(field, DateTime::fromDate(*date));
+                }
+            } else {
+                throw std::invalid_argument("an integer is not a date");
+            }
+            break;
+        }
+    }
+    m_modified = true;
+    const int row = m_pendingRow;
+    notify([row](TableObserver& o) { o.rowChanged(row); });
+}
+
+bool WorkingTable::setTypedText(Field field, const QString& text)
+{
+    if (m_events) {
+        bool handled = false;
+        const bool accepted = m_events->setFieldText(*this, field, text, handled);
+        if (handled || !accepted)
+            return accepted;
+    }
+    setValue(field, text);
+    return true;
+}
+
+void WorkingTable::disableControls()
+{
+    ++m_disabled;
+}
+
+void WorkingTable::enableControls()
+{
+    if (m_disabled == 0)
+        return;
+    if (--m_disabled > 0)
+        return;
+    notify([](TableObserver& o) { o.aboutToReset(); });
+    notify([this](TableObserver& o) {
+        o.reset();
+        o.currentChanged(m_current);
+        o.stateChanged();
+    });
+}

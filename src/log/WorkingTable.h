@@ -1,0 +1,127 @@
+#pragma once
+
+#include "FieldValue.h"
+#include "QsoRecord.h"
+#include "TableEvents.h"
+
+#include <QString>
+
+#include <array>
+#include <vector>
+
+class CodePage;
+struct RegionalSettings;
+
+// The in-memory log: posted QSO records, a cursor, and at most one pending record being
+// edited or inserted. The grid shows its rows; rules attached through TableEvents fill and
+// check the pending record.
+//
+// Rows are what the grid shows: the posted records, plus the pending new record at the
+// place where it was inserted. Record indexes count posted records only.
+class WorkingTable
+{
+public:
+    enum class State { Browse, Edit, Insert };
+
+    explicit WorkingTable(const CodePage* codePage = nullptr);
+
+    void setEvents(TableEvents* events) { m_events = events; }
+    void addObserver(TableObserver* observer);
+    void removeObserver(TableObserver* observer);
+    void setRegionalSettings(const RegionalSettings* settings) { m_regional = settings; }
+    const RegionalSettings& regionalSettings() const;
+
+    State state() const { return m_state; }
+    bool isPending() const { return m_state != State::Browse; }
+    bool isModified() const { return m_modified; }
+
+    // Posted records only; the pending new record is not counted.
+    int recordCount() const { return static_cast<int>(m_records.size()); }
+    // Rows of the grid: posted records plus a pending new record.
+    int rowCount() const { return recordCount() + (m_state == State::Insert ? 1 : 0); }
+    bool isEmpty() const { return rowCount() == 0; }
+
+    // The cursor's row, -1 in an empty table.
+    int currentRow() const { return m_current; }
+    // True when the cursor stands on the last row of the table.
+    bool isLastRow() const { return m_current == rowCount() - 1; }
+
+    // Moves the cursor; a pending record is settled first (posted if it was changed,
+    // cancelled if not). False when the pending record refused to be settled.
+    bool moveTo(int row);
+    bool first() { return isEmpty() ? true : moveTo(0); }
+    bool next();
+    bool last() { return isEmpty() ? true : moveTo(rowCount() - 1); }
+
+    // Starts a new record at the end (append) or before the current row (insert).
+    bool append();
+    bool insert();
+    // Starts editing the current record.
+    bool edit();
+    // Makes the pending record part of the log; false when a rule refused it.
+    bool post();
+    // Drops the pending record's changes; false when a rule refused it.
+    bool cancel();
+    // Settles a pending record: post when changed, cancel otherwise.
+    bool checkBrowseMode();
+    // Deletes the record under the cursor; false in an empty table.
+    bool deleteCurrent();
+    // Removes every record; a pending record is settled first.
+    void emptyTable();
+
+    // Fields of the current row (the pending record while one is pending).
+    FieldValue value(Field field) const;
+    QString text(Field field) const;
+    bool isFieldEmpty(Field field) const { return text(field).isEmpty(); }
+    // Sets a field of the pending record; text is cut to the field's size in the code
+    // page. Starts editing when the table is browsing.
+    void setValue(Field field, const FieldValue& value);
+    void setText(Field field, const QString& text) { setValue(field, FieldValue(text)); }
+    // A text typed by the user: goes through the field's text rule first. False when the
+    // text was refused.
+    bool setTypedText(Field field, const QString& text);
+
+    // Read access to any row, for the grid and the exports.
+    const QsoRecord& rowRecord(int row) const;
+    QString rowText(int row, Field field) const;
+    const QsoRecord& record(int recordIndex) const { return m_records[static_cast<std::size_t>(recordIndex)]; }
+    // The current row's record as it stands.
+    const QsoRecord& currentRecord() const { return rowRecord(m_current); }
+
+    // Makes room for many records ahead of a bulk load.
+    void reserve(int records) { m_records.reserve(static_cast<std::size_t>(records)); }
+
+    bool isRequired(Field field) const { return m_required[static_cast<std::size_t>(field)]; }
+    void setRequired(Field field, bool required) { m_required[static_cast<std::size_t>(field)] = required; }
+
+    // Holds off observers while many records are visited; the last enable resets them.
+    void disableControls();
+    void enableControls();
+    bool controlsDisabled() const { return m_disabled > 0; }
+
+    // Field value as display text: a date in the regional short date format.
+    QString valueText(const QsoRecord& record, Field field) const;
+
+private:
+    bool startNew(int row);
+    void setCurrent(int row);
+    int pendingRow() const { return m_state == State::Browse ? -1 : m_pendingRow; }
+
+    template <typename F>
+    void notify(F&& f);
+
+    const CodePage* m_codePage;
+    const RegionalSettings* m_regional = nullptr;
+    TableEvents* m_events = nullptr;
+    std::vector<TableObserver*> m_observers;
+
+    std::vector<QsoRecord> m_records;
+    QsoRecord m_pending;
+    int m_pendingRow = -1;
+    int m_rowBeforeInsert = -1;
+    int m_current = -1;
+    State m_state = State::Browse;
+    bool m_modified = false;
+    int m_disabled = 0;
+    std::array<bool, kFieldCount> m_required {};
+};

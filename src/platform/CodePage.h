@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+// The 8-bit code page in which the log's texts are held and its files are written
+// (windows-1251 unless the settings name another one). Texts are measured, cut and
+// checked against it: a character it lacks cannot be stored.
+class CodePage
+{
+public:
+    static constexpr const char* kDefaultName = "windows-1251";
+
+    explicit CodePage(const QString& name = QString::fromLatin1(kDefaultName));
+
+    QString name() const { return m_name; }
+    bool isValid() const { return m_valid; }
+
+    QByteArray encode(QStringView text) const;
+    QString decode(const QByteArray& bytes) const;
+
+    // True when every character of the text has a byte of its own in the code page.
+    bool canEncode(QStringView text) const;
+    // The characters of the text that the code page lacks, each once, in order.
+    QString unencodable(QStringView text) const;
+
+    // Number of bytes the text takes in the code page.
+    qsizetype byteLength(QStringView text) const;
+    // The longest prefix of the text that fits in maxBytes bytes of the code page.
+    QString truncated(const QString& text, qsizetype maxBytes) const;
+
+    // The code page used by the whole program; set once at start-up.
+    static const CodePage& system();
+    static void setSystem(const QString& name);
+
+private:
+    QString m_name;
+    bool m_valid = false;
+    bool m_singleByte = true;
+};
