@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// The station's callsign and the four switches that shape a new record, read at the moment
+// a rule runs.
+class EntryOptions
+{
+public:
+    virtual ~EntryOptions() = default;
+
+    virtual bool skipFilledField() const = 0;
+    virtual bool autoIncrementNumber() const = 0;
+    virtual bool copyNumberAdd() const = 0;
+    virtual bool swlMode() const = 0;
+    virtual QString stationCall() const = 0;
+};
