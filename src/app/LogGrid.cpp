@@ -1,0 +1,182 @@
+#include "LogGrid.h"
+
+#include "LogModel.h"
+#include "WorkingTable.h"
+
+#include <QAbstractButton>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+
+LogGrid::LogGrid(LogModel& model, QWidget* parent)
+    : QTableView(parent)
+    , m_model(model)
+{
+    setObjectName(QStringLiteral("dbgLog"));
+    setModel(&model);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked
+        | QAbstractItemView::EditKeyPressed);
+    setTabKeyNavigation(true);
+    setWordWrap(false);
+    horizontalHeader()->setSectionsMovable(true);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->setMinimumWidth(16);
+    setColumnWidth(logicalColumn(Field::Call), 98);
+
+    connect(&model, &LogModel::currentRowChanged, this, &LogGrid::followTableCursor);
+    connect(horizontalHeader(), &QHeaderView::customContextMenuRequested, this,
+        [this](const QPoint& pos) { showColumnMenu(horizontalHeader()->mapToGlobal(pos)); });
+    buildCornerMenu();
+}
+
+void LogGrid::buildCornerMenu()
+{
+    m_cornerMenu = new QMenu(this);
+    m_columnsMenu = m_cornerMenu->addMenu(QString());
+    connect(m_columnsMenu, &QMenu::aboutToShow, this, [this] {
+        m_columnsMenu->clear();
+        const QHeaderView* header = horizontalHeader();
+        for (int visual = 0; visual < header->count(); ++visual) {
+            const int logical = header->logicalIndex(visual);
+            QAction* a = m_columnsMenu->addAction(
+                m_model.headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString());
+            a->setCheckable(true);
+            a->setChecked(!isColumnHidden(logical));
+            connect(a, &QAction::toggled, this,
+                [this, logical](bool on) { setColumnHidden(logical, !on); });
+        }
+    });
+    m_selectAllAction = m_cornerMenu->addAction(QString(), this, &QTableView::selectAll);
+    // The button in the corner of the headers opens the menu instead of selecting all.
+    if (auto* corner = findChild<QAbstractButton*>()) {
+        corner->disconnect();
+        connect(corner, &QAbstractButton::clicked, this,
+            [this, corner] { m_cornerMenu->popup(corner->mapToGlobal(corner->rect().bottomLeft())); });
+    }
+}
+
+void LogGrid::setCornerMenuCaptions(const QString& visibleColumns, const QString& selectAll)
+{
+    m_columnsMenu->setTitle(visibleColumns);
+    m_selectAllAction->setText(selectAll);
+}
+
+void LogGrid::showColumnMenu(const QPoint& globalPos)
+{
+    m_columnsMenu->popup(globalPos);
+}
+
+int LogGrid::columnCount() const
+{
+    return LogModel::kColumnCount;
+}
+
+int LogGrid::logicalColumn(Field field) const
+{
+    return LogModel::columnOfField(field);
+}
+
+Field LogGrid::fieldAt(int column) const
+{
+    return LogModel::fieldOfColumn(horizontalHeader()->logicalIndex(column));
+}
+
+bool LogGrid::isColumnVisible(int column) const
+{
+    return !isColumnHidden(horizontalHeader()->logicalIndex(column));
+}
+
+QString LogGrid::columnTitle(int column) const
+{
+    return m_model.headerData(horizontalHeader()->logicalIndex(column), Qt::Horizontal, Qt::DisplayRole)
+        .toString();
+}
+
+int LogGrid::currentColumn() const
+{
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? horizontalHeader()->visualIndex(current.column()) : 0;
+}
+
+void LogGrid::setCurrentColumn(int column)
+{
+    const int row = m_model.table().currentRow();
+    if (row < 0)
+        return;
+    const int logical = horizontalHeader()->logicalIndex(column);
+    m_syncing = true;
+    setCurrentIndex(m_model.index(row, logical));
+    m_syncing = false;
+    scrollTo(currentIndex());
+}
+
+void LogGrid::refreshCurrentCell()
+{
+    // The cell always paints the stored value; only an open editor could hide it.
+    if (isEditing()) {
+        if (QWidget* editor = indexWidget(currentIndex()))
+            closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+    }
+    viewport()->update();
+}
+
+void LogGrid::followTableCursor(int row)
+{
+    if (row < 0)
+        return;
+    const int logical = currentIndex().isValid() ? currentIndex().column() : 0;
+    m_syncing = true;
+    setCurrentIndex(m_model.index(row, logical));
+    m_syncing = false;
+    scrollTo(currentIndex());
+}
+
+void LogGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (m_syncing || !current.isValid())
+        return;
+    WorkingTable& table = m_model.table();
+    if (current.row() == table.currentRow())
+        return;
+    // Leaving a pending record settles it; a refused post keeps the cursor where it was.
+    const int column = current.column();
+    const bool moved = table.moveTo(current.row());
+    m_syncing = true;
+    setCurrentIndex(m_model.index(table.currentRow(), moved ? column : previous.column()));
+    m_syncing = false;
+}
+
+void LogGrid::keyPressEvent(QKeyEvent* event)
+{
+    if (!isEditing()) {
+        switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            Q_EMIT enterPressed();
+            return;
+        case Qt::Key_Escape:
+            Q_EMIT escapePressed();
+            return;
+        case Qt::Key_Insert:
+            if (event->modifiers() == Qt::NoModifier) {
+                Q_EMIT insertPressed();
+                return;
+            }
+            break;
+        case Qt::Key_Down:
+            if (event->modifiers() == Qt::NoModifier && currentIndex().row() == m_model.rowCount() - 1) {
+                Q_EMIT appendRequested();
+                return;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    QTableView::keyPressEvent(event);
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "GridColumns.h"
+
+#include <QTableView>
+
+class LogModel;
+class QMenu;
+
+// The log grid: shows the working table, keeps the grid's cursor and the table's cursor
+// together, and tells the window about the keys that drive record entry.
+class LogGrid : public QTableView, public GridColumns
+{
+    Q_OBJECT
+
+public:
+    LogGrid(LogModel& model, QWidget* parent = nullptr);
+
+    // GridColumns
+    int columnCount() const override;
+    Field fieldAt(int column) const override;
+    bool isColumnVisible(int column) const override;
+    QString columnTitle(int column) const override;
+    int currentColumn() const override;
+    void setCurrentColumn(int column) override;
+    void refreshCurrentCell() override;
+
+    // Logical column of a field, for tests and the layout store.
+    int logicalColumn(Field field) const;
+    bool isEditing() const { return state() == QAbstractItemView::EditingState; }
+
+    // Captions of the corner menu's two entries.
+    void setCornerMenuCaptions(const QString& visibleColumns, const QString& selectAll);
+    QMenu* cornerMenu() const { return m_cornerMenu; }
+
+Q_SIGNALS:
+    void enterPressed();
+    void escapePressed();
+    void insertPressed();
+    void appendRequested();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+private:
+    void followTableCursor(int row);
+    void buildCornerMenu();
+    void showColumnMenu(const QPoint& globalPos);
+
+    LogModel& m_model;
+    QMenu* m_cornerMenu = nullptr;
+    QMenu* m_columnsMenu = nullptr;
+    QAction* m_selectAllAction = nullptr;
+    bool m_syncing = false;
+};

@@ -1,0 +1,179 @@
+#include "LogItemDelegate.h"
+
+#include "CodePage.h"
+#include "LogModel.h"
+#include "MessageTexts.h"
+#include "Prompts.h"
+#include "RegionalSettings.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace {
+
+const char* const kInitialText = "scriblogInitialText";
+
+// Typed Latin letters become capitals; other scripts keep their case.
+QChar capitalLatin(QChar c)
+{
+    return (c >= u'a' && c <= u'z') ? QChar(c.unicode() - 0x20) : c;
+}
+
+QLineEdit* lineEditOf(QWidget* editor)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(editor))
+        return combo->lineEdit();
+    return qobject_cast<QLineEdit*>(editor);
+}
+
+} // namespace
+
+LogItemDelegate::LogItemDelegate(const RegionalSettings& regional,
+    const CodePage& codePage,
+    Prompts& prompts,
+    const MessageTexts& messages,
+    QObject* parent)
+    : QStyledItemDelegate(parent)
+    , m_regional(regional)
+    , m_codePage(codePage)
+    , m_prompts(prompts)
+    , m_messages(messages)
+{
+}
+
+QWidget* LogItemDelegate::createEditor(QWidget* parent,
+    const QStyleOptionViewItem&,
+    const QModelIndex& index) const
+{
+    const Field field = LogModel::fieldOfColumn(index.column());
+    QWidget* editor = nullptr;
+    if (field == Field::Band || field == Field::Mode) {
+        auto* combo = new QComboBox(parent);
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->addItems(field == Field::Band ? QsoFields::bandPickList() : QsoFields::modePickList());
+        combo->setMaxVisibleItems(field == Field::Band ? 13 : 20);
+        // The pick list completes nothing on its own: what is typed is what is stored.
+        combo->setCompleter(nullptr);
+        combo->lineEdit()->installEventFilter(const_cast<LogItemDelegate*>(this));
+        editor = combo;
+    } else {
+        auto* edit = new QLineEdit(parent);
+        edit->setFrame(false);
+        if (field == Field::Time)
+            edit->setInputMask(m_regional.timeInputMask());
+        else if (field == Field::Date)
+            edit->setInputMask(m_regional.dateInputMask());
+        editor = edit;
+    }
+    return editor;
+}
+
+void LogItemDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    const QString text = index.data(Qt::EditRole).toString();
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        combo->setCurrentIndex(-1);
+        combo->setEditText(text);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+        edit->setText(text);
+        edit->selectAll();
+    }
+    editor->setProperty(kInitialText, editorText(editor));
+}
+
+QString LogItemDelegate::editorText(const QWidget* editor)
+{
+    QLineEdit* edit = lineEditOf(const_cast<QWidget*>(editor));
+    if (!edit)
+        return {};
+    QString text = edit->text();
+    if (!edit->inputMask().isEmpty()) {
+        // Unfilled positions of a masked cell are handed over as blanks.
+        text = edit->displayText();
+        text.replace(u'_', u' ');
+    }
+    return text;
+}
+
+bool LogItemDelegate::acceptTypedText(const QString& text) const
+{
+    const QString missing = m_codePage.unencodable(text);
+    if (missing.isEmpty())
+        return true;
+    m_prompts.error(m_messages.message(QStringLiteral("msgCharsetError")) + u' ' + missing);
+    return false;
+}
+
+void LogItemDelegate::setModelData(QWidget* editor,
+    QAbstractItemModel* model,
+    const QModelIndex& index) const
+{
+    m_lastCommitAccepted = true;
+    const QString text = editorText(editor);
+    if (text == editor->property(kInitialText).toString())
+        return; // nothing was typed
+    QLineEdit* edit = lineEditOf(editor);
+    if (edit && !edit->inputMask().isEmpty() && !edit->hasAcceptableInput()) {
+        // An incomplete masked cell cannot be left with Enter; elsewhere it is dropped.
+        m_lastCommitAccepted = false;
+        return;
+    }
+    if (!acceptTypedText(text)) {
+        m_lastCommitAccepted = false;
+        return;
+    }
+    m_lastCommitAccepted = model->setData(index, text, Qt::EditRole);
+    if (m_lastCommitAccepted)
+        editor->setProperty(kInitialText, text);
+}
+
+void LogItemDelegate::updateEditorGeometry(QWidget* editor,
+    const QStyleOptionViewItem& option,
+    const QModelIndex&) const
+{
+    editor->setGeometry(option.rect);
+}
+
+bool LogItemDelegate::eventFilter(QObject* object, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QStyledItemDelegate::eventFilter(object, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    QWidget* editor = qobject_cast<QWidget*>(object);
+    // The combo box's line edit reports to the combo box, which the view knows.
+    if (editor && qobject_cast<QComboBox*>(editor->parentWidget()))
+        editor = editor->parentWidget();
+
+    const QString text = key->text();
+    if (text.size() == 1 && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        const QChar typed = text[0];
+        const QChar upper = capitalLatin(typed);
+        if (typed.isPrint() && !acceptTypedText(QString(upper)))
+            return true;
+        if (upper != typed) {
+            QKeyEvent capital(QEvent::KeyPress, key->key(), key->modifiers(), QString(upper),
+                key->isAutoRepeat(), static_cast<quint16>(key->count()));
+            QApplication::sendEvent(object, &capital);
+            return true;
+        }
+    }
+
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && editor) {
+        // Enter commits the cell; a refused text keeps the editor open with what was typed.
+        Q_EMIT const_cast<LogItemDelegate*>(this)->commitData(editor);
+        if (!m_lastCommitAccepted)
+            return true;
+        Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
+        Q_EMIT enterCommitted();
+        return true;
+    }
+    if (key->key() == Qt::Key_Escape && editor) {
+        Q_EMIT closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+        return true;
+    }
+    return QStyledItemDelegate::eventFilter(editor ? editor : object, event);
+}

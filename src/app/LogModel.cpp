@@ -1,0 +1,147 @@
+#include "LogModel.h"
+
+#include "WorkingTable.h"
+
+LogModel::LogModel(WorkingTable& table, QObject* parent)
+    : QAbstractTableModel(parent)
+    , m_table(table)
+{
+    for (const FieldDef& def : QsoFields::all())
+        m_titles[static_cast<std::size_t>(def.field)] = QString::fromLatin1(def.name);
+    m_table.addObserver(this);
+}
+
+LogModel::~LogModel()
+{
+    m_table.removeObserver(this);
+}
+
+Field LogModel::fieldOfColumn(int column)
+{
+    return QsoFields::gridColumns()[static_cast<std::size_t>(column)];
+}
+
+int LogModel::columnOfField(Field field)
+{
+    const auto& columns = QsoFields::gridColumns();
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (columns[i] == field)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void LogModel::setColumnTitle(Field field, const QString& title)
+{
+    m_titles[static_cast<std::size_t>(field)] = title;
+    const int column = columnOfField(field);
+    if (column >= 0)
+        Q_EMIT headerDataChanged(Qt::Horizontal, column, column);
+}
+
+QString LogModel::columnTitle(Field field) const
+{
+    return m_titles[static_cast<std::size_t>(field)];
+}
+
+int LogModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_table.rowCount();
+}
+
+int LogModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : kColumnCount;
+}
+
+QVariant LogModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    return m_table.rowText(index.row(), fieldOfColumn(index.column()));
+}
+
+QVariant LogModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Horizontal) {
+        if (section < 0 || section >= kColumnCount)
+            return {};
+        return columnTitle(fieldOfColumn(section));
+    }
+    // The indicator column marks the pending record.
+    if (m_table.isPending() && section == m_table.currentRow())
+        return m_table.state() == WorkingTable::State::Insert ? QStringLiteral("*") : QStringLiteral("I");
+    return section == m_table.currentRow() ? QStringLiteral("\u25B6") : QString();
+}
+
+Qt::ItemFlags LogModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable;
+}
+
+bool LogModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole)
+        return false;
+    if (index.row() != m_table.currentRow() && !m_table.moveTo(index.row()))
+        return false;
+    const Field field = fieldOfColumn(index.column());
+    const QString text = value.toString();
+    if (text == m_table.rowText(index.row(), field) && m_table.currentRecord().hasValue(field))
+        return true; // nothing typed: an unchanged cell does not start an edit
+    return m_table.setTypedText(field, text);
+}
+
+void LogModel::rowAboutToBeInserted(int row)
+{
+    beginInsertRows({}, row, row);
+}
+
+void LogModel::rowInserted(int)
+{
+    endInsertRows();
+}
+
+void LogModel::rowAboutToBeRemoved(int row)
+{
+    beginRemoveRows({}, row, row);
+}
+
+void LogModel::rowRemoved(int)
+{
+    endRemoveRows();
+}
+
+void LogModel::rowChanged(int row)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    Q_EMIT dataChanged(index(row, 0), index(row, kColumnCount - 1));
+    Q_EMIT headerDataChanged(Qt::Vertical, row, row);
+}
+
+void LogModel::aboutToReset()
+{
+    beginResetModel();
+}
+
+void LogModel::reset()
+{
+    endResetModel();
+}
+
+void LogModel::currentChanged(int row)
+{
+    Q_EMIT currentRowChanged(row);
+}
+
+void LogModel::stateChanged()
+{
+    if (rowCount() > 0)
+        Q_EMIT headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
+    Q_EMIT tableStateChanged();
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "QsoFields.h"
+#include "TableEvents.h"
+
+#include <QAbstractTableModel>
+#include <QStringList>
+
+#include <array>
+
+class WorkingTable;
+
+// The grid's view of the working table: one row per record (the pending new record at the
+// place it was inserted), one column per grid field. Reads go straight to the table.
+class LogModel : public QAbstractTableModel, private TableObserver
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kColumnCount = 14;
+
+    explicit LogModel(WorkingTable& table, QObject* parent = nullptr);
+    ~LogModel() override;
+
+    WorkingTable& table() const { return m_table; }
+
+    static Field fieldOfColumn(int column);
+    static int columnOfField(Field field);
+
+    // Column titles, by field; the field name until a translation sets one.
+    void setColumnTitle(Field field, const QString& title);
+    QString columnTitle(Field field) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // A typed text; false when a rule refused it.
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+Q_SIGNALS:
+    void currentRowChanged(int row);
+    void tableStateChanged();
+
+private:
+    void rowAboutToBeInserted(int row) override;
+    void rowInserted(int row) override;
+    void rowAboutToBeRemoved(int row) override;
+    void rowRemoved(int row) override;
+    void rowChanged(int row) override;
+    void aboutToReset() override;
+    void reset() override;
+    void currentChanged(int row) override;
+    void stateChanged() override;
+
+    WorkingTable& m_table;
+    std::array<QString, kFieldCount> m_titles;
+};

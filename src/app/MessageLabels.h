@@ -1,0 +1,25 @@
+#pragma once
+
+#include "MessageTexts.h"
+
+#include <QStringList>
+
+class QLabel;
+class QWidget;
+
+// The hidden labels of the main window whose captions carry the user messages, so that a
+// language file translates them like any other text of the window.
+class MessageLabels : public MessageTexts
+{
+public:
+    // Creates the labels as hidden children of the window, each captioned with its own name.
+    explicit MessageLabels(QWidget* window);
+
+    QString message(const QString& name) const override;
+    QLabel* label(const QString& name) const;
+
+    static const QStringList& messageNames();
+
+private:
+    QWidget* m_window;
+};

@@ -1,0 +1,370 @@
+#include "TMainWindow.h"
+
+#include "AppPaths.h"
+#include "CodePage.h"
+#include "Desktop.h"
+#include "EntryRules.h"
+#include "FileDialogs.h"
+#include "LogGrid.h"
+#include "LogItemDelegate.h"
+#include "LogModel.h"
+#include "MessageBoxPrompts.h"
+#include "MessageLabels.h"
+#include "QtDesktop.h"
+#include "QtFileDialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QMenuBar>
+#include <QStandardItemModel>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <exception>
+
+namespace {
+
+// Every switch off and no station call: the state before the options are known.
+class NoEntryOptions : public EntryOptions
+{
+public:
+    bool skipFilledField() const override { return false; }
+    bool autoIncrementNumber() const override { return false; }
+    bool copyNumberAdd() const override { return false; }
+    bool swlMode() const override { return false; }
+    QString stationCall() const override { return {}; }
+};
+
+// Forwards to whatever options the window holds at the moment a rule runs.
+class OptionsProxy : public EntryOptions
+{
+public:
+    explicit OptionsProxy(const EntryOptions* const& target)
+        : m_target(target)
+    {
+    }
+    bool skipFilledField() const override { return m_target->skipFilledField(); }
+    bool autoIncrementNumber() const override { return m_target->autoIncrementNumber(); }
+    bool copyNumberAdd() const override { return m_target->copyNumberAdd(); }
+    bool swlMode() const override { return m_target->swlMode(); }
+    QString stationCall() const override { return m_target->stationCall(); }
+
+private:
+    const EntryOptions* const& m_target;
+};
+
+} // namespace
+
+TMainWindow::TMainWindow(const MainWindowServices& services, QWidget* parent)
+    : QMainWindow(parent)
+    , m_regional(RegionalSettings::fromLocale())
+    , mdLog(&CodePage::system())
+    , m_noOptions(std::make_unique<NoEntryOptions>())
+    , m_options(m_noOptions.get())
+{
+    setObjectName(QStringLiteral("MainWindow"));
+    setWindowTitle(QStringLiteral("Scriblog"));
+    QFont tahoma(QStringLiteral("Tahoma"));
+    setFont(tahoma);
+    resize(676, 551);
+
+    if (services.prompts) {
+        m_prompts = services.prompts;
+    } else {
+        m_ownPrompts = std::make_unique<MessageBoxPrompts>(this);
+        m_prompts = m_ownPrompts.get();
+    }
+    if (services.fileDialogs) {
+        m_fileDialogs = services.fileDialogs;
+    } else {
+        m_ownFileDialogs = std::make_unique<QtFileDialogs>(this);
+        m_fileDialogs = m_ownFileDialogs.get();
+    }
+    if (services.desktop) {
+        m_desktop = services.desktop;
+    } else {
+        m_ownDesktop = std::make_unique<QtDesktop>();
+        m_desktop = m_ownDesktop.get();
+    }
+
+    mdLog.setRegionalSettings(&m_regional);
+
+    createActions();
+    createMenus();
+    createToolBar();
+
+    m_model = new LogModel(mdLog, this);
+    dbgLog = new LogGrid(*m_model, this);
+    setCentralWidget(dbgLog);
+    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+
+    m_messages = std::make_unique<MessageLabels>(this);
+    createHiddenGrid();
+
+    m_delegate = new LogItemDelegate(m_regional, CodePage::system(), *m_prompts, *m_messages, dbgLog);
+    dbgLog->setItemDelegate(m_delegate);
+
+    m_optionsProxy = std::make_unique<OptionsProxy>(m_options);
+    m_rules = std::make_unique<EntryRules>(mdLog, *dbgLog, *m_prompts, *m_optionsProxy, *m_messages);
+    mdLog.setEvents(m_rules.get());
+
+    connect(m_model, &LogModel::tableStateChanged, this, &TMainWindow::updateActions);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &TMainWindow::updateActions);
+    connect(dbgLog, &LogGrid::enterPressed, this, [this] { runCommand([this] { dbgLogEnter(); }); });
+    connect(m_delegate, &LogItemDelegate::enterCommitted, this,
+        [this] { runCommand([this] { dbgLogEnter(); }); });
+    connect(dbgLog, &LogGrid::escapePressed, this,
+        [this] { runCommand([this] { aCancelRecordExecute(); }); });
+    connect(dbgLog, &LogGrid::insertPressed, this,
+        [this] { runCommand([this] { aInsertRecordExecute(); }); });
+    connect(dbgLog, &LogGrid::appendRequested, this,
+        [this] { runCommand([this] { aNewRecordExecute(); }); });
+    updateActions();
+}
+
+TMainWindow::~TMainWindow()
+{
+    mdLog.setEvents(nullptr);
+}
+
+QAction* TMainWindow::addCommand(const QString& name,
+    const QString& caption,
+    void (TMainWindow::*handler)())
+{
+    auto* a = new QAction(caption, this);
+    a->setObjectName(name);
+    a->setToolTip(caption);
+    if (handler)
+        connect(a, &QAction::triggered, this, [this, handler] { runCommand([this, handler] { (this->*handler)(); }); });
+    return a;
+}
+
+void TMainWindow::createActions()
+{
+    QStyle* st = style();
+    auto icon = [st](QStyle::StandardPixmap p) { return st->standardIcon(p); };
+
+    addCommand(QStringLiteral("aNewFile"), tr("New"), nullptr)->setIcon(icon(QStyle::SP_FileIcon));
+    addCommand(QStringLiteral("aOpenFile"), tr("Open..."), nullptr)->setIcon(icon(QStyle::SP_DialogOpenButton));
+    addCommand(QStringLiteral("aSaveFile"), tr("Save"), nullptr)->setIcon(icon(QStyle::SP_DialogSaveButton));
+    addCommand(QStringLiteral("aSaveAs"), tr("Save As..."), nullptr);
+    addCommand(QStringLiteral("aExportADIF"), tr("ADIF..."), nullptr);
+    addCommand(QStringLiteral("aExportEDI"), tr("EDI..."), nullptr);
+    addCommand(QStringLiteral("aExportCabrillo"), tr("Cabrillo..."), nullptr);
+    addCommand(QStringLiteral("aOptions"), tr("Options..."), nullptr);
+    addCommand(QStringLiteral("aExit"), tr("Exit"), nullptr);
+    addCommand(QStringLiteral("aShowMap"), tr("Show map"), nullptr)->setIcon(icon(QStyle::SP_DriveNetIcon));
+
+    action(QStringLiteral("aNewFile"))->setShortcut(QKeySequence::New);
+    action(QStringLiteral("aOpenFile"))->setShortcut(QKeySequence::Open);
+    action(QStringLiteral("aSaveFile"))->setShortcut(QKeySequence::Save);
+    action(QStringLiteral("aSaveAs"))->setShortcut(QKeySequence::SaveAs);
+    action(QStringLiteral("aExit"))->setShortcut(QKeySequence::Quit);
+    connect(action(QStringLiteral("aExit")), &QAction::triggered, this, &QWidget::close);
+
+    addCommand(QStringLiteral("aNewRecord"), tr("New record"), &TMainWindow::aNewRecordExecute)
+        ->setIcon(icon(QStyle::SP_FileDialogNewFolder));
+    QAction* del = addCommand(QStringLiteral("aDeleteRecord"), tr("Delete record"),
+        &TMainWindow::aDeleteRecordExecute);
+    del->setIcon(icon(QStyle::SP_TrashIcon));
+    del->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    del->setShortcutContext(Qt::WindowShortcut);
+    addCommand(QStringLiteral("aPostRecord"), tr("Post record"), &TMainWindow::aPostRecordExecute)
+        ->setIcon(icon(QStyle::SP_DialogApplyButton));
+    addCommand(QStringLiteral("aCancelRecord"), tr("Cancel record"), &TMainWindow::aCancelRecordExecute)
+        ->setIcon(icon(QStyle::SP_DialogCancelButton));
+    // Shortcuts act while the window is focused, so they are part of the window.
+    addActions(findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly));
+}
+
+void TMainWindow::createMenus()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("mmMain"));
+    QMenu* file = bar->addMenu(tr("File"));
+    file->setObjectName(QStringLiteral("miFile"));
+    file->addAction(action(QStringLiteral("aNewFile")));
+    file->addAction(action(QStringLiteral("aOpenFile")));
+    file->addAction(action(QStringLiteral("aSaveFile")));
+    file->addAction(action(QStringLiteral("aSaveAs")));
+    file->addSeparator();
+    QMenu* exportMenu = file->addMenu(tr("Export"));
+    exportMenu->setObjectName(QStringLiteral("miExport"));
+    for (const char* name : { "aExportADIF", "aExportEDI", "aExportCabrillo" })
+        exportMenu->addAction(action(QString::fromLatin1(name)));
+    file->addSeparator();
+    file->addAction(action(QStringLiteral("aOptions")));
+    file->addSeparator();
+    file->addAction(action(QStringLiteral("aExit")));
+
+    QMenu* help = bar->addMenu(QStringLiteral("?"));
+    help->setObjectName(QStringLiteral("miHelp"));
+    QAction* about = help->addAction(tr("About Scriblog"));
+    about->setObjectName(QStringLiteral("miAbout"));
+    connect(about, &QAction::triggered, this, [this] { runCommand([this] { miAboutClick(); }); });
+}
+
+void TMainWindow::createToolBar()
+{
+    QToolBar* bar = addToolBar(QStringLiteral("ToolBar1"));
+    bar->setObjectName(QStringLiteral("ToolBar1"));
+    bar->setIconSize(QSize(24, 24));
+    bar->setMovable(false);
+    for (const char* name : { "aNewFile", "aOpenFile", "aSaveFile", "", "aNewRecord", "aDeleteRecord", "",
+             "aPostRecord", "aCancelRecord", "" }) {
+        if (*name)
+            bar->addAction(action(QString::fromLatin1(name)));
+        else
+            bar->addSeparator();
+    }
+    m_exportMenu = new QMenu(this);
+    m_exportMenu->setObjectName(QStringLiteral("pmExport"));
+    for (const char* name : { "aExportADIF", "aExportEDI", "aExportCabrillo" })
+        m_exportMenu->addAction(action(QString::fromLatin1(name)));
+    auto* exportButton = new QToolButton(bar);
+    exportButton->setObjectName(QStringLiteral("tbExport"));
+    exportButton->setMenu(m_exportMenu);
+    exportButton->setPopupMode(QToolButton::InstantPopup);
+    exportButton->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
+    exportButton->setToolTip(tr("Export"));
+    bar->addWidget(exportButton);
+    bar->addSeparator();
+    bar->addAction(action(QStringLiteral("aShowMap")));
+}
+
+void TMainWindow::createHiddenGrid()
+{
+    static const Field fields[] = { Field::Date, Field::Time, Field::Band, Field::Mode, Field::Call,
+        Field::RstRcvd, Field::NumberRcvd, Field::RstSent, Field::NumberSent, Field::GridSquare,
+        Field::Cnty, Field::NumberAddRcvd, Field::NumberAddSent };
+    m_hiddenModel = new QStandardItemModel(0, static_cast<int>(std::size(fields)), this);
+    for (int i = 0; i < static_cast<int>(std::size(fields)); ++i)
+        m_hiddenModel->setHeaderData(i, Qt::Horizontal, QsoFields::name(fields[i]));
+    dbgLog1 = new QTableView(this);
+    dbgLog1->setObjectName(QStringLiteral("dbgLog1"));
+    dbgLog1->setModel(m_hiddenModel);
+    dbgLog1->horizontalHeader()->setSectionsMovable(true);
+    dbgLog1->hide();
+}
+
+QAction* TMainWindow::action(const QString& name) const
+{
+    return findChild<QAction*>(name);
+}
+
+void TMainWindow::setEntryOptions(const EntryOptions* options)
+{
+    m_options = options ? options : m_noOptions.get();
+}
+
+void TMainWindow::runCommand(const std::function<void()>& command)
+{
+    try {
+        command();
+    } catch (const std::exception& e) {
+        m_prompts->error(QString::fromUtf8(e.what()));
+    }
+    updateActions();
+}
+
+void TMainWindow::updateActions()
+{
+    const bool pending = mdLog.isPending();
+    action(QStringLiteral("aPostRecord"))->setEnabled(pending);
+    action(QStringLiteral("aCancelRecord"))->setEnabled(pending);
+    action(QStringLiteral("aNewRecord"))->setEnabled(!pending);
+    action(QStringLiteral("aDeleteRecord"))->setEnabled(!pending);
+}
+
+void TMainWindow::SetCurrentFileName(const QString& name)
+{
+    sCurrentFileName = name;
+    QString title = QStringLiteral("Scriblog  - ") + sVersion;
+    if (!name.isEmpty()) {
+        const qsizetype slash = std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\'));
+        title += QStringLiteral(" [") + name.mid(slash + 1) + u']';
+    }
+    setWindowTitle(title);
+}
+
+void TMainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        runCommand([this] { FormShow(); });
+    }
+}
+
+void TMainWindow::FormShow()
+{
+    sVersion = AppPaths::versionText();
+    SetCurrentFileName(QString());
+    m_rules->setCheckCancel(false);
+    dbgLog->setCornerMenuCaptions(m_messages->message(QStringLiteral("lbAllGridVisibleColumns")),
+        m_messages->message(QStringLiteral("lbAllGridSelectAll")));
+    aNewRecordExecute();
+    dbgLog->setFocus();
+}
+
+void TMainWindow::aNewRecordExecute()
+{
+    mdLog.append();
+}
+
+void TMainWindow::aInsertRecordExecute()
+{
+    mdLog.insert();
+}
+
+void TMainWindow::aPostRecordExecute()
+{
+    mdLog.post();
+}
+
+void TMainWindow::aCancelRecordExecute()
+{
+    mdLog.cancel();
+}
+
+void TMainWindow::aDeleteRecordExecute()
+{
+    if (mdLog.isPending() || mdLog.recordCount() == 0)
+        return;
+    if (!m_prompts->question(m_messages->message(QStringLiteral("msgDeleteRecord"))))
+        return;
+    QList<int> rows;
+    for (const QModelIndex& index : dbgLog->selectionModel()->selectedRows())
+        rows << index.row();
+    mdLog.disableControls();
+    try {
+        if (rows.isEmpty()) {
+            mdLog.deleteCurrent();
+        } else {
+            // From the bottom up, so the rows still to delete keep their numbers.
+            std::sort(rows.begin(), rows.end(), std::greater<>());
+            for (int row : rows) {
+                if (mdLog.moveTo(row))
+                    mdLog.deleteCurrent();
+            }
+        }
+    } catch (...) {
+        mdLog.enableControls();
+        throw;
+    }
+    mdLog.enableControls();
+    dbgLog->clearSelection();
+}
+
+void TMainWindow::miAboutClick()
+{
+}
+
+void TMainWindow::dbgLogEnter()
+{
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "EntryOptions.h"
+#include "RegionalSettings.h"
+#include "WorkingTable.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+
+class Desktop;
+class EntryRules;
+class FileDialogs;
+class LogGrid;
+class LogItemDelegate;
+class LogModel;
+class MessageLabels;
+class Prompts;
+class QAction;
+class QMenu;
+class QStandardItemModel;
+class QTableView;
+class QToolButton;
+
+// What the window needs from the desktop; tests hand in scripted stand-ins.
+struct MainWindowServices
+{
+    Prompts* prompts = nullptr;
+    FileDialogs* fileDialogs = nullptr;
+    Desktop* desktop = nullptr;
+};
+
+// The main window: the log grid over the working table, the menus, the toolbar and the
+// commands.
+class TMainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TMainWindow(const MainWindowServices& services = {}, QWidget* parent = nullptr);
+    ~TMainWindow() override;
+
+    WorkingTable& table() { return mdLog; }
+    LogGrid& grid() const { return *dbgLog; }
+    LogModel& model() const { return *m_model; }
+    QTableView& hiddenGrid() const { return *dbgLog1; }
+    EntryRules& rules() const { return *m_rules; }
+    MessageLabels& messages() const { return *m_messages; }
+    Prompts& prompts() const { return *m_prompts; }
+    FileDialogs& fileDialogs() const { return *m_fileDialogs; }
+    Desktop& desktop() const { return *m_desktop; }
+    const RegionalSettings& regionalSettings() const { return m_regional; }
+
+    // The options dialog is created after the window; until then every switch is off.
+    void setEntryOptions(const EntryOptions* options);
+
+    QAction* action(const QString& name) const;
+
+    QString sCurrentFileName;
+    QString sVersion;
+
+    void SetCurrentFileName(const QString& name);
+
+    // Commands
+    void aNewRecordExecute();
+    void aPostRecordExecute();
+    void aCancelRecordExecute();
+    void aDeleteRecordExecute();
+    void aInsertRecordExecute();
+    void miAboutClick();
+
+    // Re-evaluates which commands are enabled.
+    void updateActions();
+
+    // Runs a command: an error that no rule caught ends the command with an error box and
+    // the program goes on.
+    void runCommand(const std::function<void()>& command);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormShow();
+    void createActions();
+    void createMenus();
+    void createToolBar();
+    void createHiddenGrid();
+    QAction* addCommand(const QString& name, const QString& caption, void (TMainWindow::*handler)());
+    void dbgLogEnter();
+
+    RegionalSettings m_regional;
+    WorkingTable mdLog;
+    std::unique_ptr<Prompts> m_ownPrompts;
+    std::unique_ptr<FileDialogs> m_ownFileDialogs;
+    std::unique_ptr<Desktop> m_ownDesktop;
+    Prompts* m_prompts;
+    FileDialogs* m_fileDialogs;
+    Desktop* m_desktop;
+    std::unique_ptr<EntryOptions> m_noOptions;
+    const EntryOptions* m_options;
+    std::unique_ptr<EntryOptions> m_optionsProxy;
+    std::unique_ptr<MessageLabels> m_messages;
+    LogModel* m_model = nullptr;
+    LogItemDelegate* m_delegate = nullptr;
+    LogGrid* dbgLog = nullptr;
+    QTableView* dbgLog1 = nullptr;
+    QStandardItemModel* m_hiddenModel = nullptr;
+    std::unique_ptr<EntryRules> m_rules;
+    QMenu* m_exportMenu = nullptr;
+    bool m_shown = false;
+};
