@@ -109,7 +109,10 @@ void LogGrid::setCurrentColumn(int column)
         return;
     const int logical = horizontalHeader()->logicalIndex(column);
     m_syncing = true;
-    setCurrentIndex(m_model.index(row, logical));
+    if (currentIndex().row() == row)
+        selectionModel()->setCurrentIndex(m_model.index(row, logical), QItemSelectionModel::NoUpdate);
+    else
+        setCurrentIndex(m_model.index(row, logical));
     m_syncing = false;
     scrollTo(currentIndex());
 }
@@ -126,7 +129,7 @@ void LogGrid::refreshCurrentCell()
 
 void LogGrid::followTableCursor(int row)
 {
-    if (row < 0)
+    if (row < 0 || (currentIndex().isValid() && currentIndex().row() == row))
         return;
     const int logical = currentIndex().isValid() ? currentIndex().column() : 0;
     m_syncing = true;
@@ -146,6 +149,8 @@ void LogGrid::currentChanged(const QModelIndex& current, const QModelIndex& prev
     // Leaving a pending record settles it; a refused post keeps the cursor where it was.
     const int column = current.column();
     const bool moved = table.moveTo(current.row());
+    if (moved && table.currentRow() == current.row())
+        return; // the user's selection stands
     m_syncing = true;
     setCurrentIndex(m_model.index(table.currentRow(), moved ? column : previous.column()));
     m_syncing = false;

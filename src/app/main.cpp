@@ -1,4 +1,4 @@
-#include "TMainWindow.h"
+#include "AppForms.h"
 
 #include <QApplication>
 
@@ -6,7 +6,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Scriblog"));
-    TMainWindow window;
-    window.show();
+    AppForms forms;
+    forms.mainWindow().show();
     return QApplication::exec();
 }

@@ -10,8 +10,8 @@
 class ScriptedFileDialogs : public FileDialogs
 {
 public:
-    void choose(const QString& path) { m_answers.push_back(path); }
-    void cancel() { m_answers.push_back(std::nullopt); }
+    void choose(const QString& path) { m_answers.push_back({ true, path }); }
+    void cancel() { m_answers.push_back({ false, QString() }); }
 
     const std::vector<Request>& requests() const { return m_requests; }
 
@@ -24,11 +24,18 @@ private:
         m_requests.push_back(request);
         if (m_answers.empty())
             return std::nullopt;
-        auto a = m_answers.front();
+        const Answer a = m_answers.front();
         m_answers.pop_front();
-        return a;
+        if (!a.chosen)
+            return std::nullopt;
+        return a.path;
     }
 
-    std::deque<std::optional<QString>> m_answers;
+    struct Answer
+    {
+        bool chosen;
+        QString path;
+    };
+    std::deque<Answer> m_answers;
     std::vector<Request> m_requests;
 };

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "TMainWindow.h"
+
+#include <memory>
+
+class TMsgDlgConfirm;
+
+// The program's three forms, created in their fixed order: the main window, the
+// confirmation dialog, the options dialog. The options are restored before the main
+// window is first shown, so that the first record already sees the switches.
+class AppForms
+{
+public:
+    explicit AppForms(const MainWindowServices& services = {});
+    ~AppForms();
+
+    TMainWindow& mainWindow() { return *m_mainWindow; }
+    TMsgDlgConfirm& confirmDialog() { return *m_confirm; }
+
+private:
+    std::unique_ptr<TMainWindow> m_mainWindow;
+    std::unique_ptr<TMsgDlgConfirm> m_confirm;
+};

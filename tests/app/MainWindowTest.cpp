@@ -1,0 +1,322 @@
+#include "AppForms.h"
+#include "GuiDriver.h"
+#include "MessageLabels.h"
+#include "MsgDlgConfirm.h"
+#include "ScriptedFileDialogs.h"
+#include "ScriptedPrompts.h"
+#include "RecordingDesktop.h"
+
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QLabel>
+#include <QMenuBar>
+#include <QTableView>
+#include <QToolBar>
+#include <QtTest>
+
+#include <memory>
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void titleCarriesTheVersion();
+    void gridShowsTheFourteenColumnsInOrder();
+    void hiddenComponentsExistWithTheirNames();
+    void menusAndToolbarHoldTheCommands();
+    void startsWithOnePendingRecord();
+    void typedCallIsStoredInCapitals();
+    void postRefusesAnEmptyRequiredColumn();
+    void typedQsoIsPosted();
+    void deleteAsksAndHonoursNo();
+    void deleteRemovesTheCurrentRecord();
+    void deleteRemovesExactlyTheSelectedRows();
+    void deleteIsDisabledWhileARecordIsPending();
+    void insertKeyInsertsBeforeTheCurrentRow();
+    void downFromTheLastRowAppends();
+    void anErrorInACommandIsShownAndTheProgramGoesOn();
+
+private:
+    void addPosted(const QString& call);
+    QStringList calls() const;
+
+    ScriptedPrompts prompts;
+    ScriptedFileDialogs dialogs;
+    RecordingDesktop desktop;
+    std::unique_ptr<AppForms> forms;
+    std::unique_ptr<QAbstractItemModelTester> tester;
+    TMainWindow* w = nullptr;
+};
+
+void MainWindowTest::initTestCase()
+{
+    QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
+}
+
+void MainWindowTest::init()
+{
+    prompts = ScriptedPrompts();
+    forms = std::make_unique<AppForms>(MainWindowServices { &prompts, &dialogs, &desktop });
+    w = &forms->mainWindow();
+    tester = std::make_unique<QAbstractItemModelTester>(
+        &w->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+}
+
+void MainWindowTest::cleanup()
+{
+    tester.reset();
+    forms.reset();
+    w = nullptr;
+}
+
+void MainWindowTest::addPosted(const QString& call)
+{
+    WorkingTable& t = w->table();
+    if (!t.isPending())
+        QVERIFY(t.append());
+    t.setText(Field::Call, call);
+    t.setText(Field::Band, QStringLiteral("144"));
+    t.setText(Field::Mode, QStringLiteral("CW"));
+    t.setText(Field::Time, QStringLiteral("12:00"));
+    QVERIFY(t.post());
+}
+
+QStringList MainWindowTest::calls() const
+{
+    QStringList out;
+    for (int i = 0; i < w->table().recordCount(); ++i)
+        out << w->table().record(i).text(Field::Call);
+    return out;
+}
+
+void MainWindowTest::titleCarriesTheVersion()
+{
+    QCOMPARE(w->windowTitle(), QStringLiteral("Scriblog  - 0.1.0.0"));
+    w->SetCurrentFileName(QStringLiteral("/home/op/logs/field day.csv"));
+    QCOMPARE(w->windowTitle(), QStringLiteral("Scriblog  - 0.1.0.0 [field day.csv]"));
+    QCOMPARE(w->sCurrentFileName, QStringLiteral("/home/op/logs/field day.csv"));
+}
+
+void MainWindowTest::gridShowsTheFourteenColumnsInOrder()
+{
+    const QStringList expected { "LOG_CALL", "LOG_RST_RCVD", "LOG_RST_SENT", "LOG_GRIDSQUARE",
+        "LOG_BAND", "LOG_MODE", "LOG_TIME", "LOG_CNTY", "LOG_NUMBER_SENT", "LOG_NUMBER_RCVD",
+        "LOG_DATE", "LOG_NUMBER_ADD_SENT", "LOG_NUMBER_ADD_RCVD", "LOG_MYCALL" };
+    LogGrid& g = w->grid();
+    QCOMPARE(g.objectName(), QStringLiteral("dbgLog"));
+    QCOMPARE(g.model()->columnCount(), 14);
+    for (int i = 0; i < expected.size(); ++i)
+        QCOMPARE(g.model()->headerData(i, Qt::Horizontal).toString(), expected[i]);
+    QCOMPARE(g.columnWidth(0), 98);
+    QVERIFY(g.horizontalHeader()->sectionsMovable());
+    QCOMPARE(g.selectionMode(), QAbstractItemView::ExtendedSelection);
+}
+
+void MainWindowTest::hiddenComponentsExistWithTheirNames()
+{
+    for (const char* name : { "msgDateError", "msgTimeError", "msgCancelEdit", "msgFieldError",
+             "msgNewFile", "msgSaveChanges", "msgExit", "msgDeleteRecord", "msgBandError",
+             "msgModeError", "lbAllGridVisibleColumns" }) {
+        auto* label = w->findChild<QLabel*>(QString::fromLatin1(name));
+        QVERIFY2(label, name);
+        QCOMPARE(label->text(), QString::fromLatin1(name));
+        QVERIFY(!label->isVisible());
+    }
+    QCOMPARE(w->findChild<QLabel*>(QStringLiteral("lbAllGridSelectAll"))->text(), QString());
+
+    const QTableView* hidden = w->findChild<QTableView*>(QStringLiteral("dbgLog1"));
+    QVERIFY(hidden);
+    QVERIFY(!hidden->isVisible());
+    const QStringList expected { "LOG_DATE", "LOG_TIME", "LOG_BAND", "LOG_MODE", "LOG_CALL",
+        "LOG_RST_RCVD", "LOG_NUMBER_RCVD", "LOG_RST_SENT", "LOG_NUMBER_SENT", "LOG_GRIDSQUARE",
+        "LOG_CNTY", "LOG_NUMBER_ADD_RCVD", "LOG_NUMBER_ADD_SENT" };
+    QCOMPARE(hidden->model()->columnCount(), 13);
+    for (int i = 0; i < expected.size(); ++i)
+        QCOMPARE(hidden->model()->headerData(i, Qt::Horizontal).toString(), expected[i]);
+
+    TMsgDlgConfirm& confirm = forms->confirmDialog();
+    QCOMPARE(confirm.objectName(), QStringLiteral("MsgDlgConfirm"));
+    QVERIFY(!confirm.isVisible());
+    for (const char* name : { "Image1", "lMsg", "btnOk", "btnCancel" })
+        QVERIFY2(confirm.findChild<QWidget*>(QString::fromLatin1(name)), name);
+}
+
+void MainWindowTest::menusAndToolbarHoldTheCommands()
+{
+    QCOMPARE(w->menuBar()->objectName(), QStringLiteral("mmMain"));
+    QMenu* file = w->menuBar()->findChild<QMenu*>(QStringLiteral("miFile"));
+    QVERIFY(file);
+    QStringList items;
+    for (QAction* a : file->actions())
+        items << (a->isSeparator() ? QStringLiteral("-") : a->menu() ? a->menu()->objectName() : a->objectName());
+    QCOMPARE(items, (QStringList { "aNewFile", "aOpenFile", "aSaveFile", "aSaveAs", "-", "miExport", "-",
+                        "aOptions", "-", "aExit" }));
+    QVERIFY(w->findChild<QAction*>(QStringLiteral("miAbout")));
+
+    QToolBar* bar = w->findChild<QToolBar*>(QStringLiteral("ToolBar1"));
+    QVERIFY(bar);
+    QStringList buttons;
+    for (QAction* a : bar->actions()) {
+        if (a->isSeparator())
+            buttons << QStringLiteral("-");
+        else if (QWidget* widget = bar->widgetForAction(a); widget && widget->objectName() == u"tbExport")
+            buttons << QStringLiteral("export");
+        else
+            buttons << a->objectName();
+    }
+    QCOMPARE(buttons, (QStringList { "aNewFile", "aOpenFile", "aSaveFile", "-", "aNewRecord", "aDeleteRecord",
+                          "-", "aPostRecord", "aCancelRecord", "-", "export", "-", "aShowMap" }));
+    QCOMPARE(w->action(QStringLiteral("aDeleteRecord"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+}
+
+void MainWindowTest::startsWithOnePendingRecord()
+{
+    WorkingTable& t = w->table();
+    QCOMPARE(t.state(), WorkingTable::State::Insert);
+    QCOMPARE(t.rowCount(), 1);
+    QCOMPARE(t.recordCount(), 0);
+    QCOMPARE(t.text(Field::RstRcvd), QStringLiteral("599"));
+    QCOMPARE(t.text(Field::RstSent), QStringLiteral("599"));
+    QVERIFY(w->action(QStringLiteral("aPostRecord"))->isEnabled());
+    QVERIFY(w->action(QStringLiteral("aCancelRecord"))->isEnabled());
+    QVERIFY(!w->action(QStringLiteral("aNewRecord"))->isEnabled());
+    QCOMPARE(GuiDriver(*w).currentField(), Field::Call);
+}
+
+void MainWindowTest::typedCallIsStoredInCapitals()
+{
+    GuiDriver gui(*w);
+    gui.type(QStringLiteral("ua3abc"));
+    QVERIFY(w->grid().isEditing());
+    gui.enter();
+    QCOMPARE(gui.cell(0, Field::Call), QStringLiteral("UA3ABC"));
+}
+
+void MainWindowTest::postRefusesAnEmptyRequiredColumn()
+{
+    GuiDriver gui(*w);
+    gui.typeCell(QStringLiteral("ua3abc"));
+    w->action(QStringLiteral("aPostRecord"))->trigger();
+    QCOMPARE(prompts.errors(), QStringList { QStringLiteral("msgFieldError LOG_BAND") });
+    QCOMPARE(w->table().state(), WorkingTable::State::Insert);
+    QCOMPARE(gui.currentField(), Field::Band);
+}
+
+void MainWindowTest::typedQsoIsPosted()
+{
+    GuiDriver gui(*w);
+    gui.typeCell(QStringLiteral("ua3abc"));
+    gui.gotoCell(0, Field::Band);
+    gui.typeCell(QStringLiteral("144"));
+    gui.gotoCell(0, Field::Mode);
+    gui.typeCell(QStringLiteral("cw"));
+    gui.gotoCell(0, Field::Time);
+    gui.typeCell(QStringLiteral("1234"));
+    w->action(QStringLiteral("aPostRecord"))->trigger();
+    QVERIFY2(prompts.errors().isEmpty(), qPrintable(prompts.errors().join(u'|')));
+    QCOMPARE(w->table().recordCount(), 1);
+    const QsoRecord& r = w->table().record(0);
+    QCOMPARE(r.text(Field::Call), QStringLiteral("UA3ABC"));
+    QCOMPARE(r.text(Field::Band), QStringLiteral("144"));
+    QCOMPARE(r.text(Field::Mode), QStringLiteral("CW"));
+    QCOMPARE(r.text(Field::Time), QStringLiteral("12:34"));
+    QVERIFY(w->action(QStringLiteral("aNewRecord"))->isEnabled());
+    QVERIFY(w->action(QStringLiteral("aDeleteRecord"))->isEnabled());
+}
+
+void MainWindowTest::deleteAsksAndHonoursNo()
+{
+    addPosted(QStringLiteral("A"));
+    addPosted(QStringLiteral("B"));
+    prompts.answerNo();
+    GuiDriver(*w).key(Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(prompts.questions(), QStringList { QStringLiteral("msgDeleteRecord") });
+    QCOMPARE(calls(), (QStringList { "A", "B" }));
+}
+
+void MainWindowTest::deleteRemovesTheCurrentRecord()
+{
+    for (const char* c : { "A", "B", "C" })
+        addPosted(QString::fromLatin1(c));
+    GuiDriver gui(*w);
+    w->grid().clearSelection();
+    QVERIFY(w->table().moveTo(1));
+    w->grid().clearSelection();
+    prompts.answerYes();
+    gui.key(Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(calls(), (QStringList { "A", "C" }));
+}
+
+void MainWindowTest::deleteRemovesExactlyTheSelectedRows()
+{
+    for (const char* c : { "A", "B", "C", "D", "E" })
+        addPosted(QString::fromLatin1(c));
+    LogGrid& g = w->grid();
+    // Ctrl+click on the row indicators selects rows 0, 2 and 4.
+    const QHeaderView* rows = g.verticalHeader();
+    auto middleOf = [rows](int row) {
+        return QPoint(rows->width() / 2, rows->sectionViewportPosition(row) + rows->sectionSize(row) / 2);
+    };
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, middleOf(0));
+    for (int row : { 2, 4 })
+        QTest::mouseClick(rows->viewport(), Qt::LeftButton, Qt::ControlModifier, middleOf(row));
+    QCOMPARE(g.selectionModel()->selectedRows().size(), 3);
+    prompts.answerYes();
+    w->action(QStringLiteral("aDeleteRecord"))->trigger();
+    QCOMPARE(calls(), (QStringList { "B", "D" }));
+    QVERIFY(!g.selectionModel()->hasSelection());
+}
+
+void MainWindowTest::deleteIsDisabledWhileARecordIsPending()
+{
+    addPosted(QStringLiteral("A"));
+    QVERIFY(w->table().append());
+    QVERIFY(!w->action(QStringLiteral("aDeleteRecord"))->isEnabled());
+    GuiDriver(*w).key(Qt::Key_Delete, Qt::ControlModifier);
+    QVERIFY(prompts.questions().isEmpty());
+    QCOMPARE(w->table().recordCount(), 1);
+}
+
+void MainWindowTest::insertKeyInsertsBeforeTheCurrentRow()
+{
+    addPosted(QStringLiteral("A"));
+    addPosted(QStringLiteral("C"));
+    QVERIFY(w->table().moveTo(1));
+    GuiDriver gui(*w);
+    gui.key(Qt::Key_Insert);
+    QCOMPARE(w->table().state(), WorkingTable::State::Insert);
+    QCOMPARE(w->table().currentRow(), 1);
+    QCOMPARE(w->grid().currentIndex().row(), 1);
+    gui.typeCell(QStringLiteral("b"));
+    addPosted(QStringLiteral("B"));
+    QCOMPARE(calls(), (QStringList { "A", "B", "C" }));
+}
+
+void MainWindowTest::downFromTheLastRowAppends()
+{
+    addPosted(QStringLiteral("A"));
+    QVERIFY(w->table().moveTo(0));
+    GuiDriver(*w).key(Qt::Key_Down);
+    QCOMPARE(w->table().state(), WorkingTable::State::Insert);
+    QCOMPARE(w->table().rowCount(), 2);
+    QCOMPARE(w->grid().currentIndex().row(), 1);
+}
+
+void MainWindowTest::anErrorInACommandIsShownAndTheProgramGoesOn()
+{
+    w->runCommand([] { throw std::runtime_error("Cannot open file \"x.csv\". No such file"); });
+    QCOMPARE(prompts.errors(), QStringList { QStringLiteral("Cannot open file \"x.csv\". No such file") });
+    QVERIFY(w->isVisible());
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"
