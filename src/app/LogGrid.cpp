@@ -54,8 +54,9 @@ void LogGrid::buildCornerMenu()
     // The button in the corner of the headers opens the menu instead of selecting all.
     if (auto* corner = findChild<QAbstractButton*>()) {
         corner->disconnect();
-        connect(corner, &QAbstractButton::clicked, this,
-            [this, corner] { m_cornerMenu->popup(corner->mapToGlobal(corner->rect().bottomLeft())); });
+        connect(corner, &QAbstractButton::clicked, this, [this, corner] {
+            m_cornerMenu->popup(corner->mapToGlobal(corner->rect().bottomLeft()));
+        });
     }
 }
 
@@ -65,20 +66,11 @@ void LogGrid::setCornerMenuCaptions(const QString& visibleColumns, const QString
     m_selectAllAction->setText(selectAll);
 }
 
-void LogGrid::showColumnMenu(const QPoint& globalPos)
-{
-    m_columnsMenu->popup(globalPos);
-}
+void LogGrid::showColumnMenu(const QPoint& globalPos) { m_columnsMenu->popup(globalPos); }
 
-int LogGrid::columnCount() const
-{
-    return LogModel::kColumnCount;
-}
+int LogGrid::columnCount() const { return LogModel::kColumnCount; }
 
-int LogGrid::logicalColumn(Field field) const
-{
-    return LogModel::columnOfField(field);
-}
+int LogGrid::logicalColumn(Field field) const { return LogModel::columnOfField(field); }
 
 Field LogGrid::fieldAt(int column) const
 {
@@ -92,7 +84,8 @@ bool LogGrid::isColumnVisible(int column) const
 
 QString LogGrid::columnTitle(int column) const
 {
-    return m_model.headerData(horizontalHeader()->logicalIndex(column), Qt::Horizontal, Qt::DisplayRole)
+    return m_model
+        .headerData(horizontalHeader()->logicalIndex(column), Qt::Horizontal, Qt::DisplayRole)
         .toString();
 }
 
@@ -110,7 +103,8 @@ void LogGrid::setCurrentColumn(int column)
     const int logical = horizontalHeader()->logicalIndex(column);
     m_syncing = true;
     if (currentIndex().row() == row)
-        selectionModel()->setCurrentIndex(m_model.index(row, logical), QItemSelectionModel::NoUpdate);
+        selectionModel()->setCurrentIndex(
+            m_model.index(row, logical), QItemSelectionModel::NoUpdate);
     else
         setCurrentIndex(m_model.index(row, logical));
     m_syncing = false;
@@ -174,7 +168,8 @@ void LogGrid::keyPressEvent(QKeyEvent* event)
             }
             break;
         case Qt::Key_Down:
-            if (event->modifiers() == Qt::NoModifier && currentIndex().row() == m_model.rowCount() - 1) {
+            if (event->modifiers() == Qt::NoModifier
+                && currentIndex().row() == m_model.rowCount() - 1) {
                 Q_EMIT appendRequested();
                 return;
             }

@@ -17,10 +17,7 @@ namespace {
 const char* const kInitialText = "scriblogInitialText";
 
 // Typed Latin letters become capitals; other scripts keep their case.
-QChar capitalLatin(QChar c)
-{
-    return (c >= u'a' && c <= u'z') ? QChar(c.unicode() - 0x20) : c;
-}
+QChar capitalLatin(QChar c) { return (c >= u'a' && c <= u'z') ? QChar(c.unicode() - 0x20) : c; }
 
 QLineEdit* lineEditOf(QWidget* editor)
 {
@@ -44,9 +41,8 @@ LogItemDelegate::LogItemDelegate(const RegionalSettings& regional,
 {
 }
 
-QWidget* LogItemDelegate::createEditor(QWidget* parent,
-    const QStyleOptionViewItem&,
-    const QModelIndex& index) const
+QWidget* LogItemDelegate::createEditor(
+    QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
 {
     const Field field = LogModel::fieldOfColumn(index.column());
     QWidget* editor = nullptr;
@@ -54,7 +50,8 @@ QWidget* LogItemDelegate::createEditor(QWidget* parent,
         auto* combo = new QComboBox(parent);
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
-        combo->addItems(field == Field::Band ? QsoFields::bandPickList() : QsoFields::modePickList());
+        combo->addItems(
+            field == Field::Band ? QsoFields::bandPickList() : QsoFields::modePickList());
         combo->setMaxVisibleItems(field == Field::Band ? 13 : 20);
         // The pick list completes nothing on its own: what is typed is what is stored.
         combo->setCompleter(nullptr);
@@ -108,9 +105,8 @@ bool LogItemDelegate::acceptTypedText(const QString& text) const
     return false;
 }
 
-void LogItemDelegate::setModelData(QWidget* editor,
-    QAbstractItemModel* model,
-    const QModelIndex& index) const
+void LogItemDelegate::setModelData(
+    QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
     m_lastCommitAccepted = true;
     const QString text = editorText(editor);
@@ -131,9 +127,8 @@ void LogItemDelegate::setModelData(QWidget* editor,
         editor->setProperty(kInitialText, text);
 }
 
-void LogItemDelegate::updateEditorGeometry(QWidget* editor,
-    const QStyleOptionViewItem& option,
-    const QModelIndex&) const
+void LogItemDelegate::updateEditorGeometry(
+    QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const
 {
     editor->setGeometry(option.rect);
 }

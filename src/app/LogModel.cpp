@@ -11,10 +11,7 @@ LogModel::LogModel(WorkingTable& table, QObject* parent)
     m_table.addObserver(this);
 }
 
-LogModel::~LogModel()
-{
-    m_table.removeObserver(this);
-}
+LogModel::~LogModel() { m_table.removeObserver(this); }
 
 Field LogModel::fieldOfColumn(int column)
 {
@@ -72,7 +69,8 @@ QVariant LogModel::headerData(int section, Qt::Orientation orientation, int role
     }
     // The indicator column marks the pending record.
     if (m_table.isPending() && section == m_table.currentRow())
-        return m_table.state() == WorkingTable::State::Insert ? QStringLiteral("*") : QStringLiteral("I");
+        return m_table.state() == WorkingTable::State::Insert ? QStringLiteral("*")
+                                                              : QStringLiteral("I");
     return section == m_table.currentRow() ? QStringLiteral("\u25B6") : QString();
 }
 
@@ -96,25 +94,13 @@ bool LogModel::setData(const QModelIndex& index, const QVariant& value, int role
     return m_table.setTypedText(field, text);
 }
 
-void LogModel::rowAboutToBeInserted(int row)
-{
-    beginInsertRows({}, row, row);
-}
+void LogModel::rowAboutToBeInserted(int row) { beginInsertRows({}, row, row); }
 
-void LogModel::rowInserted(int)
-{
-    endInsertRows();
-}
+void LogModel::rowInserted(int) { endInsertRows(); }
 
-void LogModel::rowAboutToBeRemoved(int row)
-{
-    beginRemoveRows({}, row, row);
-}
+void LogModel::rowAboutToBeRemoved(int row) { beginRemoveRows({}, row, row); }
 
-void LogModel::rowRemoved(int)
-{
-    endRemoveRows();
-}
+void LogModel::rowRemoved(int) { endRemoveRows(); }
 
 void LogModel::rowChanged(int row)
 {
@@ -124,20 +110,11 @@ void LogModel::rowChanged(int row)
     Q_EMIT headerDataChanged(Qt::Vertical, row, row);
 }
 
-void LogModel::aboutToReset()
-{
-    beginResetModel();
-}
+void LogModel::aboutToReset() { beginResetModel(); }
 
-void LogModel::reset()
-{
-    endResetModel();
-}
+void LogModel::reset() { endResetModel(); }
 
-void LogModel::currentChanged(int row)
-{
-    Q_EMIT currentRowChanged(row);
-}
+void LogModel::currentChanged(int row) { Q_EMIT currentRowChanged(row); }
 
 void LogModel::stateChanged()
 {

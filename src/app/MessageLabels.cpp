@@ -35,7 +35,8 @@ MessageLabels::MessageLabels(QWidget* window)
 {
     for (const QString& name : messageNames())
         makeLabel(window, name, name);
-    makeLabel(window, QStringLiteral("lbAllGridVisibleColumns"), QStringLiteral("lbAllGridVisibleColumns"));
+    makeLabel(window, QStringLiteral("lbAllGridVisibleColumns"),
+        QStringLiteral("lbAllGridVisibleColumns"));
     makeLabel(window, QStringLiteral("lbAllGridSelectAll"), QString());
 }
 

@@ -106,16 +106,19 @@ TMainWindow::TMainWindow(const MainWindowServices& services, QWidget* parent)
     m_messages = std::make_unique<MessageLabels>(this);
     createHiddenGrid();
 
-    m_delegate = new LogItemDelegate(m_regional, CodePage::system(), *m_prompts, *m_messages, dbgLog);
+    m_delegate
+        = new LogItemDelegate(m_regional, CodePage::system(), *m_prompts, *m_messages, dbgLog);
     dbgLog->setItemDelegate(m_delegate);
 
     m_optionsProxy = std::make_unique<OptionsProxy>(m_options);
-    m_rules = std::make_unique<EntryRules>(mdLog, *dbgLog, *m_prompts, *m_optionsProxy, *m_messages);
+    m_rules
+        = std::make_unique<EntryRules>(mdLog, *dbgLog, *m_prompts, *m_optionsProxy, *m_messages);
     mdLog.setEvents(m_rules.get());
 
     connect(m_model, &LogModel::tableStateChanged, this, &TMainWindow::updateActions);
     connect(m_model, &QAbstractItemModel::modelReset, this, &TMainWindow::updateActions);
-    connect(dbgLog, &LogGrid::enterPressed, this, [this] { runCommand([this] { dbgLogEnter(); }); });
+    connect(
+        dbgLog, &LogGrid::enterPressed, this, [this] { runCommand([this] { dbgLogEnter(); }); });
     connect(m_delegate, &LogItemDelegate::enterCommitted, this,
         [this] { runCommand([this] { dbgLogEnter(); }); });
     connect(dbgLog, &LogGrid::escapePressed, this,
@@ -127,20 +130,17 @@ TMainWindow::TMainWindow(const MainWindowServices& services, QWidget* parent)
     updateActions();
 }
 
-TMainWindow::~TMainWindow()
-{
-    mdLog.setEvents(nullptr);
-}
+TMainWindow::~TMainWindow() { mdLog.setEvents(nullptr); }
 
-QAction* TMainWindow::addCommand(const QString& name,
-    const QString& caption,
-    void (TMainWindow::*handler)())
+QAction* TMainWindow::addCommand(
+    const QString& name, const QString& caption, void (TMainWindow::*handler)())
 {
     auto* a = new QAction(caption, this);
     a->setObjectName(name);
     a->setToolTip(caption);
     if (handler)
-        connect(a, &QAction::triggered, this, [this, handler] { runCommand([this, handler] { (this->*handler)(); }); });
+        connect(a, &QAction::triggered, this,
+            [this, handler] { runCommand([this, handler] { (this->*handler)(); }); });
     return a;
 }
 
@@ -150,15 +150,18 @@ void TMainWindow::createActions()
     auto icon = [st](QStyle::StandardPixmap p) { return st->standardIcon(p); };
 
     addCommand(QStringLiteral("aNewFile"), tr("New"), nullptr)->setIcon(icon(QStyle::SP_FileIcon));
-    addCommand(QStringLiteral("aOpenFile"), tr("Open..."), nullptr)->setIcon(icon(QStyle::SP_DialogOpenButton));
-    addCommand(QStringLiteral("aSaveFile"), tr("Save"), nullptr)->setIcon(icon(QStyle::SP_DialogSaveButton));
+    addCommand(QStringLiteral("aOpenFile"), tr("Open..."), nullptr)
+        ->setIcon(icon(QStyle::SP_DialogOpenButton));
+    addCommand(QStringLiteral("aSaveFile"), tr("Save"), nullptr)
+        ->setIcon(icon(QStyle::SP_DialogSaveButton));
     addCommand(QStringLiteral("aSaveAs"), tr("Save As..."), nullptr);
     addCommand(QStringLiteral("aExportADIF"), tr("ADIF..."), nullptr);
     addCommand(QStringLiteral("aExportEDI"), tr("EDI..."), nullptr);
     addCommand(QStringLiteral("aExportCabrillo"), tr("Cabrillo..."), nullptr);
     addCommand(QStringLiteral("aOptions"), tr("Options..."), nullptr);
     addCommand(QStringLiteral("aExit"), tr("Exit"), nullptr);
-    addCommand(QStringLiteral("aShowMap"), tr("Show map"), nullptr)->setIcon(icon(QStyle::SP_DriveNetIcon));
+    addCommand(QStringLiteral("aShowMap"), tr("Show map"), nullptr)
+        ->setIcon(icon(QStyle::SP_DriveNetIcon));
 
     action(QStringLiteral("aNewFile"))->setShortcut(QKeySequence::New);
     action(QStringLiteral("aOpenFile"))->setShortcut(QKeySequence::Open);
@@ -169,14 +172,15 @@ void TMainWindow::createActions()
 
     addCommand(QStringLiteral("aNewRecord"), tr("New record"), &TMainWindow::aNewRecordExecute)
         ->setIcon(icon(QStyle::SP_FileDialogNewFolder));
-    QAction* del = addCommand(QStringLiteral("aDeleteRecord"), tr("Delete record"),
-        &TMainWindow::aDeleteRecordExecute);
+    QAction* del = addCommand(
+        QStringLiteral("aDeleteRecord"), tr("Delete record"), &TMainWindow::aDeleteRecordExecute);
     del->setIcon(icon(QStyle::SP_TrashIcon));
     del->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
     del->setShortcutContext(Qt::WindowShortcut);
     addCommand(QStringLiteral("aPostRecord"), tr("Post record"), &TMainWindow::aPostRecordExecute)
         ->setIcon(icon(QStyle::SP_DialogApplyButton));
-    addCommand(QStringLiteral("aCancelRecord"), tr("Cancel record"), &TMainWindow::aCancelRecordExecute)
+    addCommand(
+        QStringLiteral("aCancelRecord"), tr("Cancel record"), &TMainWindow::aCancelRecordExecute)
         ->setIcon(icon(QStyle::SP_DialogCancelButton));
     // Shortcuts act while the window is focused, so they are part of the window.
     addActions(findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly));
@@ -215,8 +219,8 @@ void TMainWindow::createToolBar()
     bar->setObjectName(QStringLiteral("ToolBar1"));
     bar->setIconSize(QSize(24, 24));
     bar->setMovable(false);
-    for (const char* name : { "aNewFile", "aOpenFile", "aSaveFile", "", "aNewRecord", "aDeleteRecord", "",
-             "aPostRecord", "aCancelRecord", "" }) {
+    for (const char* name : { "aNewFile", "aOpenFile", "aSaveFile", "", "aNewRecord",
+             "aDeleteRecord", "", "aPostRecord", "aCancelRecord", "" }) {
         if (*name)
             bar->addAction(action(QString::fromLatin1(name)));
         else
@@ -252,10 +256,7 @@ void TMainWindow::createHiddenGrid()
     dbgLog1->hide();
 }
 
-QAction* TMainWindow::action(const QString& name) const
-{
-    return findChild<QAction*>(name);
-}
+QAction* TMainWindow::action(const QString& name) const { return findChild<QAction*>(name); }
 
 void TMainWindow::setEntryOptions(const EntryOptions* options)
 {
@@ -312,25 +313,13 @@ void TMainWindow::FormShow()
     dbgLog->setFocus();
 }
 
-void TMainWindow::aNewRecordExecute()
-{
-    mdLog.append();
-}
+void TMainWindow::aNewRecordExecute() { mdLog.append(); }
 
-void TMainWindow::aInsertRecordExecute()
-{
-    mdLog.insert();
-}
+void TMainWindow::aInsertRecordExecute() { mdLog.insert(); }
 
-void TMainWindow::aPostRecordExecute()
-{
-    mdLog.post();
-}
+void TMainWindow::aPostRecordExecute() { mdLog.post(); }
 
-void TMainWindow::aCancelRecordExecute()
-{
-    mdLog.cancel();
-}
+void TMainWindow::aCancelRecordExecute() { mdLog.cancel(); }
 
 void TMainWindow::aDeleteRecordExecute()
 {
@@ -361,10 +350,6 @@ void TMainWindow::aDeleteRecordExecute()
     dbgLog->clearSelection();
 }
 
-void TMainWindow::miAboutClick()
-{
-}
+void TMainWindow::miAboutClick() { }
 
-void TMainWindow::dbgLogEnter()
-{
-}
+void TMainWindow::dbgLogEnter() { }

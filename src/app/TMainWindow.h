@@ -86,7 +86,8 @@ private:
     void createMenus();
     void createToolBar();
     void createHiddenGrid();
-    QAction* addCommand(const QString& name, const QString& caption, void (TMainWindow::*handler)());
+    QAction* addCommand(
+        const QString& name, const QString& caption, void (TMainWindow::*handler)());
     void dbgLogEnter();
 
     RegionalSettings m_regional;

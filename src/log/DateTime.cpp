@@ -6,10 +6,7 @@ namespace {
 
 constexpr qint64 kMsPerDay = 24LL * 60 * 60 * 1000;
 
-qint64 zeroJulianDay()
-{
-    return DateTime::zeroDate().toJulianDay();
-}
+qint64 zeroJulianDay() { return DateTime::zeroDate().toJulianDay(); }
 
 // Whole days and milliseconds of the day, rounded to the millisecond as a whole.
 void split(double days, qint64& wholeDays, qint64& ms)
@@ -59,7 +56,4 @@ QTime DateTime::time() const
     return QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms));
 }
 
-DateTime DateTime::dateOnly() const
-{
-    return fromDate(date());
-}
+DateTime DateTime::dateOnly() const { return fromDate(date()); }

@@ -91,9 +91,8 @@ QString formatTime(const QTime& time, const RegionalSettings& rs)
         .arg(time.minute(), 2, 10, QLatin1Char('0'));
 }
 
-std::optional<DateTime> combine(const QString& dateText,
-    const QString& timeText,
-    const RegionalSettings& rs)
+std::optional<DateTime> combine(
+    const QString& dateText, const QString& timeText, const RegionalSettings& rs)
 {
     QDate date = DateTime::zeroDate();
     if (!dateText.isEmpty()) {

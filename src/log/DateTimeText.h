@@ -25,8 +25,7 @@ QString formatTime(const QTime& time, const RegionalSettings& rs);
 
 // Date and time of a record: the date text (empty: day 0) and the time text (empty:
 // midnight). Nothing when either does not read.
-std::optional<DateTime> combine(const QString& dateText,
-    const QString& timeText,
-    const RegionalSettings& rs);
+std::optional<DateTime> combine(
+    const QString& dateText, const QString& timeText, const RegionalSettings& rs);
 
 } // namespace DateTimeText

@@ -10,7 +10,4 @@
 // value at all. An empty text is a value; a field never set holds none.
 using FieldValue = std::variant<std::monostate, QString, qint32, DateTime>;
 
-inline bool isNull(const FieldValue& v)
-{
-    return std::holds_alternative<std::monostate>(v);
-}
+inline bool isNull(const FieldValue& v) { return std::holds_alternative<std::monostate>(v); }

@@ -25,15 +25,9 @@ const std::array<FieldDef, kFieldCount>& all()
     return defs;
 }
 
-const FieldDef& def(Field field)
-{
-    return all()[static_cast<std::size_t>(field)];
-}
+const FieldDef& def(Field field) { return all()[static_cast<std::size_t>(field)]; }
 
-QString name(Field field)
-{
-    return QString::fromLatin1(def(field).name);
-}
+QString name(Field field) { return QString::fromLatin1(def(field).name); }
 
 std::optional<Field> byName(QStringView name)
 {

@@ -14,15 +14,9 @@ WorkingTable::WorkingTable(const CodePage* codePage)
         setRequired(f, true);
 }
 
-void WorkingTable::addObserver(TableObserver* observer)
-{
-    m_observers.push_back(observer);
-}
+void WorkingTable::addObserver(TableObserver* observer) { m_observers.push_back(observer); }
 
-void WorkingTable::removeObserver(TableObserver* observer)
-{
-    std::erase(m_observers, observer);
-}
+void WorkingTable::removeObserver(TableObserver* observer) { std::erase(m_observers, observer); }
 
 const RegionalSettings& WorkingTable::regionalSettings() const
 {
@@ -30,8 +24,7 @@ const RegionalSettings& WorkingTable::regionalSettings() const
     return m_regional ? *m_regional : fallback;
 }
 
-template <typename F>
-void WorkingTable::notify(F&& f)
+template <typename F> void WorkingTable::notify(F&& f)
 {
     if (m_disabled > 0)
         return;
@@ -304,7 +297,8 @@ void WorkingTable::setValue(Field field, const FieldValue& value)
             else if (const auto* i = std::get_if<qint32>(&value))
                 text = QString::number(*i);
             else
-                text = DateTimeText::formatDate(std::get<DateTime>(value).date(), regionalSettings());
+                text = DateTimeText::formatDate(
+                    std::get<DateTime>(value).date(), regionalSettings());
             m_pending.setText(field, m_codePage->truncated(text, def.size));
             break;
         }
@@ -358,10 +352,7 @@ bool WorkingTable::setTypedText(Field field, const QString& text)
     return true;
 }
 
-void WorkingTable::disableControls()
-{
-    ++m_disabled;
-}
+void WorkingTable::disableControls() { ++m_disabled; }
 
 void WorkingTable::enableControls()
 {

@@ -84,7 +84,10 @@ public:
     // Read access to any row, for the grid and the exports.
     const QsoRecord& rowRecord(int row) const;
     QString rowText(int row, Field field) const;
-    const QsoRecord& record(int recordIndex) const { return m_records[static_cast<std::size_t>(recordIndex)]; }
+    const QsoRecord& record(int recordIndex) const
+    {
+        return m_records[static_cast<std::size_t>(recordIndex)];
+    }
     // The current row's record as it stands.
     const QsoRecord& currentRecord() const { return rowRecord(m_current); }
 
@@ -92,7 +95,10 @@ public:
     void reserve(int records) { m_records.reserve(static_cast<std::size_t>(records)); }
 
     bool isRequired(Field field) const { return m_required[static_cast<std::size_t>(field)]; }
-    void setRequired(Field field, bool required) { m_required[static_cast<std::size_t>(field)] = required; }
+    void setRequired(Field field, bool required)
+    {
+        m_required[static_cast<std::size_t>(field)] = required;
+    }
 
     // Holds off observers while many records are visited; the last enable resets them.
     void disableControls();
@@ -107,8 +113,7 @@ private:
     void setCurrent(int row);
     int pendingRow() const { return m_state == State::Browse ? -1 : m_pendingRow; }
 
-    template <typename F>
-    void notify(F&& f);
+    template <typename F> void notify(F&& f);
 
     const CodePage* m_codePage;
     const RegionalSettings* m_regional = nullptr;

@@ -9,10 +9,7 @@
 
 namespace AppPaths {
 
-QString programFolder()
-{
-    return QCoreApplication::applicationDirPath();
-}
+QString programFolder() { return QCoreApplication::applicationDirPath(); }
 
 QString configFolder()
 {
@@ -31,9 +28,6 @@ QString documentsFolder()
     return QFileInfo(path).isDir() ? path : QString();
 }
 
-QString versionText()
-{
-    return QStringLiteral(SCRIBLOG_VERSION_TEXT);
-}
+QString versionText() { return QStringLiteral(SCRIBLOG_VERSION_TEXT); }
 
 } // namespace AppPaths

@@ -31,9 +31,10 @@ CodePage::CodePage(const QString& name)
     m_valid = probe.isValid();
     if (m_valid) {
         const auto lower = name.toLower();
-        m_singleByte = !(lower.startsWith(u"utf") || lower.contains(u"gb") || lower.contains(u"big5")
-            || lower.contains(u"shift") || lower.contains(u"euc") || lower.contains(u"932")
-            || lower.contains(u"936") || lower.contains(u"949") || lower.contains(u"950"));
+        m_singleByte
+            = !(lower.startsWith(u"utf") || lower.contains(u"gb") || lower.contains(u"big5")
+                || lower.contains(u"shift") || lower.contains(u"euc") || lower.contains(u"932")
+                || lower.contains(u"936") || lower.contains(u"949") || lower.contains(u"950"));
     }
 }
 
@@ -60,10 +61,7 @@ QString CodePage::decode(const QByteArray& bytes) const
     return decoder.decode(bytes);
 }
 
-bool CodePage::canEncode(QStringView text) const
-{
-    return unencodable(text).isEmpty();
-}
+bool CodePage::canEncode(QStringView text) const { return unencodable(text).isEmpty(); }
 
 QString CodePage::unencodable(QStringView text) const
 {

@@ -2,10 +2,7 @@
 
 #include <QDesktopServices>
 
-bool QtDesktop::openUrl(const QUrl& url)
-{
-    return QDesktopServices::openUrl(url);
-}
+bool QtDesktop::openUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
 
 bool QtDesktop::openFile(const QString& path)
 {

@@ -28,7 +28,10 @@ public:
         for (QChar c : text)
             QTest::keyClick(focus(), c.toLatin1());
     }
-    void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(focus(), k, mods); }
+    void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QTest::keyClick(focus(), k, mods);
+    }
     void enter() { key(Qt::Key_Return); }
 
     // Types text into the current cell and commits it with Enter.
@@ -46,10 +49,7 @@ public:
 
     QString cell(int row, Field field) const { return m_window.table().rowText(row, field); }
 
-    Field currentField() const
-    {
-        return m_window.grid().fieldAt(m_window.grid().currentColumn());
-    }
+    Field currentField() const { return m_window.grid().fieldAt(m_window.grid().currentColumn()); }
 
 private:
     TMainWindow& m_window;

@@ -2,9 +2,9 @@
 #include "GuiDriver.h"
 #include "MessageLabels.h"
 #include "MsgDlgConfirm.h"
+#include "RecordingDesktop.h"
 #include "ScriptedFileDialogs.h"
 #include "ScriptedPrompts.h"
-#include "RecordingDesktop.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -53,10 +53,7 @@ private:
     TMainWindow* w = nullptr;
 };
 
-void MainWindowTest::initTestCase()
-{
-    QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
-}
+void MainWindowTest::initTestCase() { QLocale::setDefault(QLocale(QStringLiteral("ru_RU"))); }
 
 void MainWindowTest::init()
 {
@@ -157,9 +154,12 @@ void MainWindowTest::menusAndToolbarHoldTheCommands()
     QVERIFY(file);
     QStringList items;
     for (QAction* a : file->actions())
-        items << (a->isSeparator() ? QStringLiteral("-") : a->menu() ? a->menu()->objectName() : a->objectName());
-    QCOMPARE(items, (QStringList { "aNewFile", "aOpenFile", "aSaveFile", "aSaveAs", "-", "miExport", "-",
-                        "aOptions", "-", "aExit" }));
+        items << (a->isSeparator() ? QStringLiteral("-")
+                : a->menu()        ? a->menu()->objectName()
+                                   : a->objectName());
+    QCOMPARE(items,
+        (QStringList { "aNewFile", "aOpenFile", "aSaveFile", "aSaveAs", "-", "miExport", "-",
+            "aOptions", "-", "aExit" }));
     QVERIFY(w->findChild<QAction*>(QStringLiteral("miAbout")));
 
     QToolBar* bar = w->findChild<QToolBar*>(QStringLiteral("ToolBar1"));
@@ -168,14 +168,17 @@ void MainWindowTest::menusAndToolbarHoldTheCommands()
     for (QAction* a : bar->actions()) {
         if (a->isSeparator())
             buttons << QStringLiteral("-");
-        else if (QWidget* widget = bar->widgetForAction(a); widget && widget->objectName() == u"tbExport")
+        else if (QWidget* widget = bar->widgetForAction(a);
+                 widget && widget->objectName() == u"tbExport")
             buttons << QStringLiteral("export");
         else
             buttons << a->objectName();
     }
-    QCOMPARE(buttons, (QStringList { "aNewFile", "aOpenFile", "aSaveFile", "-", "aNewRecord", "aDeleteRecord",
-                          "-", "aPostRecord", "aCancelRecord", "-", "export", "-", "aShowMap" }));
-    QCOMPARE(w->action(QStringLiteral("aDeleteRecord"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    QCOMPARE(buttons,
+        (QStringList { "aNewFile", "aOpenFile", "aSaveFile", "-", "aNewRecord", "aDeleteRecord",
+            "-", "aPostRecord", "aCancelRecord", "-", "export", "-", "aShowMap" }));
+    QCOMPARE(w->action(QStringLiteral("aDeleteRecord"))->shortcut(),
+        QKeySequence(Qt::CTRL | Qt::Key_Delete));
 }
 
 void MainWindowTest::startsWithOnePendingRecord()
@@ -264,7 +267,8 @@ void MainWindowTest::deleteRemovesExactlyTheSelectedRows()
     // Ctrl+click on the row indicators selects rows 0, 2 and 4.
     const QHeaderView* rows = g.verticalHeader();
     auto middleOf = [rows](int row) {
-        return QPoint(rows->width() / 2, rows->sectionViewportPosition(row) + rows->sectionSize(row) / 2);
+        return QPoint(
+            rows->width() / 2, rows->sectionViewportPosition(row) + rows->sectionSize(row) / 2);
     };
     QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, middleOf(0));
     for (int row : { 2, 4 })
@@ -314,7 +318,8 @@ void MainWindowTest::downFromTheLastRowAppends()
 void MainWindowTest::anErrorInACommandIsShownAndTheProgramGoesOn()
 {
     w->runCommand([] { throw std::runtime_error("Cannot open file \"x.csv\". No such file"); });
-    QCOMPARE(prompts.errors(), QStringList { QStringLiteral("Cannot open file \"x.csv\". No such file") });
+    QCOMPARE(prompts.errors(),
+        QStringList { QStringLiteral("Cannot open file \"x.csv\". No such file") });
     QVERIFY(w->isVisible());
 }
 

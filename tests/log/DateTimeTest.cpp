@@ -100,9 +100,12 @@ TEST(DateTimeText, ReadsTimesOfDay)
 TEST(DateTimeText, CombinesDateAndTimeWithDayZeroAndMidnightForEmptyParts)
 {
     const RegionalSettings rs;
-    EXPECT_EQ(DateTimeText::combine(QStringLiteral("19.05.2012"), QStringLiteral("12:34"), rs)->days(),
+    EXPECT_EQ(
+        DateTimeText::combine(QStringLiteral("19.05.2012"), QStringLiteral("12:34"), rs)->days(),
         DateTime::fromDateAndTime(QDate(2012, 5, 19), QTime(12, 34)).days());
-    EXPECT_EQ(DateTimeText::combine(QString(), QStringLiteral("09:05"), rs)->date(), QDate(1899, 12, 30));
-    EXPECT_EQ(DateTimeText::combine(QStringLiteral("19.05.2012"), QString(), rs)->time(), QTime(0, 0));
+    EXPECT_EQ(
+        DateTimeText::combine(QString(), QStringLiteral("09:05"), rs)->date(), QDate(1899, 12, 30));
+    EXPECT_EQ(
+        DateTimeText::combine(QStringLiteral("19.05.2012"), QString(), rs)->time(), QTime(0, 0));
     EXPECT_FALSE(DateTimeText::combine(QStringLiteral("19.05.2012"), QStringLiteral("xx"), rs));
 }

@@ -77,7 +77,8 @@ TEST_F(WorkingTableTest, StartsEmptyWithTheFourRequiredFields)
     EXPECT_EQ(table.state(), WorkingTable::State::Browse);
     for (int i = 0; i < kFieldCount; ++i) {
         const Field f = QsoFields::fromIndex(i);
-        const bool expected = f == Field::Call || f == Field::Band || f == Field::Mode || f == Field::Time;
+        const bool expected
+            = f == Field::Call || f == Field::Band || f == Field::Mode || f == Field::Time;
         EXPECT_EQ(table.isRequired(f), expected) << QsoFields::name(f).toStdString();
     }
 }
@@ -203,7 +204,8 @@ TEST_F(WorkingTableTest, DateFieldKeepsOnlyTheDateAndShowsTheRegionalFormat)
 {
     ASSERT_TRUE(table.append());
     table.setValue(Field::Date, DateTime::fromDateAndTime(QDate(2012, 6, 1), QTime(13, 0)));
-    EXPECT_EQ(std::get<DateTime>(table.value(Field::Date)).days(), DateTime::fromDate(QDate(2012, 6, 1)).days());
+    EXPECT_EQ(std::get<DateTime>(table.value(Field::Date)).days(),
+        DateTime::fromDate(QDate(2012, 6, 1)).days());
     EXPECT_EQ(table.text(Field::Date), QStringLiteral("01.06.2012"));
     table.setText(Field::Date, QStringLiteral("02.06.2012"));
     EXPECT_EQ(table.text(Field::Date), QStringLiteral("02.06.2012"));
