@@ -1,0 +1,321 @@
+#include "IniFile.h"
+
+#include "CodePage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace {
+
+const QByteArray kUtf8Bom("\xEF\xBB\xBF", 3);
+const QByteArray kUtf16LeBom("\xFF\xFE", 2);
+const QByteArray kUtf16BeBom("\xFE\xFF", 2);
+
+bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+QString decodeUtf16(const QByteArray& bytes, QStringConverter::Encoding encoding)
+{
+    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
+    return decoder.decode(bytes);
+}
+
+} // namespace
+
+IniFile::IniFile(const QString& path, const QString& seedPath)
+    : m_path(path)
+    , m_seedPath(seedPath)
+{
+    reload();
+}
+
+void IniFile::reload()
+{
+    m_sections.clear();
+    m_encoding = Encoding::CodePage;
+    QString source = m_path;
+    if (!QFileInfo::exists(source) && !m_seedPath.isEmpty() && QFileInfo::exists(m_seedPath))
+        source = m_seedPath;
+    QFile file(source);
+    if (!file.open(QIODevice::ReadOnly))
+        return; // a missing or unreadable file leaves every value at its initial state
+    load(file.readAll());
+}
+
+void IniFile::load(const QByteArray& bytes)
+{
+    QString text;
+    if (bytes.startsWith(kUtf8Bom)) {
+        m_encoding = Encoding::Utf8Bom;
+        text = QString::fromUtf8(bytes.mid(kUtf8Bom.size()));
+    } else if (bytes.startsWith(kUtf16LeBom)) {
+        m_encoding = Encoding::Utf16LeBom;
+        text = decodeUtf16(bytes.mid(kUtf16LeBom.size()), QStringConverter::Utf16LE);
+    } else if (bytes.startsWith(kUtf16BeBom)) {
+        m_encoding = Encoding::Utf16BeBom;
+        text = decodeUtf16(bytes.mid(kUtf16BeBom.size()), QStringConverter::Utf16BE);
+    } else {
+        text = CodePage::system().decode(bytes);
+    }
+
+    Section* current = nullptr;
+    qsizetype start = 0;
+    while (start <= text.size()) {
+        qsizetype end = start;
+        while (end < text.size() && text[end] != u'\n' && text[end] != u'\r')
+            ++end;
+        const QString line = text.mid(start, end - start).trimmed();
+        start = end + 1;
+        if (line.isEmpty() || line.startsWith(u';'))
+            continue;
+        if (line.startsWith(u'[') && line.endsWith(u']') && line.size() >= 2) {
+            const QString name = line.mid(1, line.size() - 2).trimmed();
+            current = findSection(name);
+            if (!current) {
+                m_sections.push_back(Section { name, {} });
+                current = &m_sections.back();
+            }
+            continue;
+        }
+        if (!current)
+            continue; // lines before the first section
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq < 0)
+            continue; // not a key line
+        const QString key = line.left(eq).trimmed();
+        if (key.isEmpty())
+            continue;
+        // The first of two equal keys is the one that counts.
+        if (findEntry(*current, key))
+            continue;
+        current->entries.push_back(Entry { key, line.mid(eq + 1).trimmed() });
+    }
+}
+
+IniFile::Section* IniFile::findSection(const QString& name)
+{
+    for (auto& section : m_sections) {
+        if (sameName(section.name, name))
+            return &section;
+    }
+    return nullptr;
+}
+
+const IniFile::Section* IniFile::findSection(const QString& name) const
+{
+    for (const auto& section : m_sections) {
+        if (sameName(section.name, name))
+            return &section;
+    }
+    return nullptr;
+}
+
+const IniFile::Entry* IniFile::findEntry(const Section& section, const QString& key)
+{
+    for (const auto& entry : section.entries) {
+        if (sameName(entry.key, key))
+            return &entry;
+    }
+    return nullptr;
+}
+
+bool IniFile::hasSection(const QString& section) const { return findSection(section) != nullptr; }
+
+bool IniFile::hasKey(const QString& section, const QString& key) const
+{
+    const Section* found = findSection(section);
+    return found && findEntry(*found, key);
+}
+
+QStringList IniFile::sectionNames() const
+{
+    QStringList names;
+    for (const auto& section : m_sections)
+        names << section.name;
+    return names;
+}
+
+QStringList IniFile::keyNames(const QString& section) const
+{
+    QStringList names;
+    if (const Section* found = findSection(section)) {
+        for (const auto& entry : found->entries)
+            names << entry.key;
+    }
+    return names;
+}
+
+QString IniFile::readString(
+    const QString& section, const QString& key, const QString& defaultValue) const
+{
+    const Section* found = findSection(section);
+    if (!found)
+        return defaultValue;
+    const Entry* entry = findEntry(*found, key);
+    return entry ? entry->value : defaultValue;
+}
+
+int IniFile::readInteger(const QString& section, const QString& key, int defaultValue) const
+{
+    if (!hasKey(section, key))
+        return defaultValue;
+    bool ok = false;
+    const int value = readString(section, key).trimmed().toInt(&ok, 10);
+    return ok ? value : defaultValue;
+}
+
+void IniFile::writeString(const QString& section, const QString& key, const QString& value)
+{
+    Section* target = findSection(section);
+    if (!target) {
+        m_sections.push_back(Section { section, {} });
+        target = &m_sections.back();
+    }
+    bool found = false;
+    for (auto& entry : target->entries) {
+        if (sameName(entry.key, key)) {
+            entry.value = value;
+            found = true;
+            break;
+        }
+    }
+    if (!found)
+        target->entries.push_back(Entry { key, value });
+    changed();
+}
+
+void IniFile::writeInteger(const QString& section, const QString& key, int value)
+{
+    writeString(section, key, QString::number(value));
+}
+
+void IniFile::deleteKey(const QString& section, const QString& key)
+{
+    Section* target = findSection(section);
+    if (!target)
+        return;
+    const auto before = target->entries.size();
+    std::erase_if(target->entries, [&](const Entry& entry) { return sameName(entry.key, key); });
+    if (target->entries.size() != before)
+        changed();
+}
+
+void IniFile::eraseSection(const QString& section)
+{
+    const auto before = m_sections.size();
+    std::erase_if(m_sections, [&](const Section& s) { return sameName(s.name, section); });
+    if (m_sections.size() != before)
+        changed();
+}
+
+void IniFile::eraseSectionsWithPrefix(const QString& prefix)
+{
+    const auto before = m_sections.size();
+    std::erase_if(m_sections,
+        [&](const Section& s) { return s.name.startsWith(prefix, Qt::CaseInsensitive); });
+    if (m_sections.size() != before)
+        changed();
+}
+
+void IniFile::beginUpdate() { ++m_updateDepth; }
+
+void IniFile::endUpdate()
+{
+    if (m_updateDepth == 0)
+        return;
+    if (--m_updateDepth == 0 && m_dirty)
+        flush();
+}
+
+void IniFile::changed()
+{
+    m_dirty = true;
+    if (m_updateDepth == 0)
+        flush();
+}
+
+IniFile::Encoding IniFile::effectiveEncoding() const
+{
+    if (m_encoding != Encoding::CodePage)
+        return m_encoding;
+    // A value the code page cannot hold would come back as "?": such a file is kept in UTF-8
+    // with a byte-order mark instead, which this reader takes back unchanged.
+    const CodePage& page = CodePage::system();
+    for (const auto& section : m_sections) {
+        if (!page.canEncode(section.name))
+            return Encoding::Utf8Bom;
+        for (const auto& entry : section.entries) {
+            if (!page.canEncode(entry.key) || !page.canEncode(entry.value))
+                return Encoding::Utf8Bom;
+        }
+    }
+    return Encoding::CodePage;
+}
+
+QByteArray IniFile::toBytes() const
+{
+    QString text;
+    for (const auto& section : m_sections) {
+        text += u'[' + section.name + QStringLiteral("]\r\n");
+        for (const auto& entry : section.entries)
+            text += entry.key + u'=' + entry.value + QStringLiteral("\r\n");
+        text += QStringLiteral("\r\n");
+    }
+    switch (effectiveEncoding()) {
+    case Encoding::Utf8Bom:
+        return kUtf8Bom + text.toUtf8();
+    case Encoding::Utf16LeBom: {
+        QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::Stateless);
+        return kUtf16LeBom + QByteArray(encoder.encode(text));
+    }
+    case Encoding::Utf16BeBom: {
+        QStringEncoder encoder(QStringConverter::Utf16BE, QStringConverter::Flag::Stateless);
+        return kUtf16BeBom + QByteArray(encoder.encode(text));
+    }
+    case Encoding::CodePage:
+        break;
+    }
+    return CodePage::system().encode(text);
+}
+
+bool IniFile::fileIsReadOnly() const
+{
+    const QFileInfo info(m_path);
+    if (!info.exists())
+        return false;
+    // The owner's write bit stands for the read-only attribute; it holds even for root.
+    return !(QFile::permissions(m_path) & QFileDevice::WriteOwner);
+}
+
+void IniFile::flush()
+{
+    m_dirty = false;
+    m_lastWriteFailed = false;
+    m_lastWriteError.clear();
+    if (fileIsReadOnly())
+        return; // a read-only settings file keeps its content, silently
+    const QString folder = QFileInfo(m_path).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        m_lastWriteFailed = true;
+        m_lastWriteError = QStringLiteral("Cannot create the folder %1").arg(folder);
+        return;
+    }
+    const Encoding encoding = effectiveEncoding();
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        m_lastWriteFailed = true;
+        m_lastWriteError = file.errorString();
+        return;
+    }
+    const QByteArray bytes = toBytes();
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        m_lastWriteFailed = true;
+        m_lastWriteError = file.errorString();
+        file.cancelWriting();
+        return;
+    }
+    m_encoding = encoding;
+}
