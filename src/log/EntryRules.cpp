@@ -1,9 +1,11 @@
 #include "EntryRules.h"
 
+#include "DateTimeText.h"
 #include "EntryOptions.h"
 #include "GridColumns.h"
 #include "MessageTexts.h"
 #include "Prompts.h"
+#include "RegionalSettings.h"
 #include "WorkingTable.h"
 
 EntryRules::EntryRules(WorkingTable& table,
@@ -23,27 +25,101 @@ bool EntryRules::mdCsvLogBeforeInsert()
 {
     if (!bLoading && m_table.recordCount() > 0 && !CheckRequiredColumns())
         return false;
+    // The record under the cursor; in an empty log there is none and all four stay empty.
+    OldDate = m_table.text(Field::Date);
+    OldBand = m_table.text(Field::Band);
+    OldMode = m_table.text(Field::Mode);
+    OldNumberAdd = m_table.text(Field::NumberAddSent);
     return true;
 }
 
 void EntryRules::mdCsvLogAfterInsert()
 {
+    if (m_options.autoIncrementNumber())
+        m_table.setText(Field::NumberSent, QString::number(m_table.recordCount() + 1));
+    if (m_options.copyNumberAdd())
+        prefill(Field::NumberAddSent, OldNumberAdd);
+    if (m_options.swlMode())
+        prefill(Field::MyCall, m_options.stationCall());
+    prefill(Field::Date, OldDate);
+    prefill(Field::Band, OldBand);
+    prefill(Field::Mode, OldMode);
     SetDefaultRst();
     if (bLoading)
         return;
-    m_columns.setCurrentColumn(0);
+
+    int column = 0;
+    if (m_options.skipFilledField()) {
+        while (!isLastColumn(column) && !needsTyping(column))
+            ++column;
+    }
+    m_columns.setCurrentColumn(column);
 }
 
 bool EntryRules::mdCsvLogBeforePost()
 {
     if (!bLoading && !CheckRequiredColumns())
         return false;
+    const QString date = m_table.text(Field::Date);
+    const QString time = m_table.text(Field::Time);
+    const auto qsoDate = DateTimeText::combine(date, time, m_table.regionalSettings());
+    if (!qsoDate) {
+        // The exports take date and time from this value: a record without it must not
+        // slip into the log unnoticed. Name the part that does not read, and both texts.
+        const bool dateReads = date.isEmpty()
+            || DateTimeText::parseDate(date, m_table.regionalSettings()).has_value();
+        const QString name
+            = dateReads ? QStringLiteral("msgTimeError") : QStringLiteral("msgDateError");
+        m_prompts.error(m_messages.message(name) + u' ' + (date + u' ' + time).trimmed());
+        return false;
+    }
+    m_table.setValue(Field::QsoDate, *qsoDate);
     return true;
 }
 
 bool EntryRules::mdCsvLogBeforeCancel()
 {
+    if (!bCheckCancel && !m_prompts.question(m_messages.message(QStringLiteral("msgCancelEdit"))))
+        return false;
     bCheckCancel = false;
+    return true;
+}
+
+bool EntryRules::setFieldText(WorkingTable&, Field field, const QString& text, bool& handled)
+{
+    switch (field) {
+    case Field::Date:
+        handled = true;
+        return mdLogLOG_DATESetText(text);
+    case Field::Time:
+        handled = true;
+        return mdLogLOG_TIMESetText(text);
+    default:
+        handled = false;
+        return true;
+    }
+}
+
+bool EntryRules::mdLogLOG_DATESetText(const QString& text)
+{
+    const auto date = DateTimeText::parseDate(text, m_table.regionalSettings());
+    if (!date) {
+        m_prompts.error(m_messages.message(QStringLiteral("msgDateError")));
+        return false;
+    }
+    m_table.setValue(Field::Date, DateTime::fromDate(*date));
+    return true;
+}
+
+bool EntryRules::mdLogLOG_TIMESetText(const QString& text)
+{
+    const RegionalSettings& rs = m_table.regionalSettings();
+    const auto time = DateTimeText::parseTime(text, rs);
+    if (!time) {
+        m_prompts.error(m_messages.message(QStringLiteral("msgTimeError")));
+        return false;
+    }
+    m_table.setText(Field::Time, DateTimeText::formatTime(*time, rs));
     return true;
 }
 
@@ -70,4 +146,75 @@ void EntryRules::SetDefaultRst()
     const QString rst = phone ? QStringLiteral("59") : QStringLiteral("599");
     m_table.setText(Field::RstRcvd, rst);
     m_table.setText(Field::RstSent, rst);
+}
+
+bool EntryRules::ConfirmPendingEdit()
+{
+    bool goOn = true;
+    if (m_table.isPending()) {
+        if (m_prompts.question(m_messages.message(QStringLiteral("msgSaveChanges")))) {
+            goOn = m_table.post();
+        } else {
+            // The user has just said to drop it; the cancel must not ask again.
+            bCheckCancel = true;
+            goOn = m_table.cancel();
+        }
+    }
+    bCheckCancel = false;
+    return goOn;
+}
+
+void EntryRules::MoveToNextCell()
+{
+    const int column = m_columns.currentColumn();
+    // Without skipping, Enter still walks right, over hidden columns, so that Enter in the
+    // last column posts the record as it does with skipping.
+    const bool skipFilled = m_options.skipFilledField();
+    while (!isLastColumn(m_columns.currentColumn())) {
+        const int next = m_columns.currentColumn() + 1;
+        m_columns.setCurrentColumn(next);
+        if (skipFilled ? needsTyping(next) : m_columns.isColumnVisible(next))
+            return;
+    }
+
+    if (!m_table.post())
+        return;
+    if (m_table.isLastRow()) {
+        m_table.append();
+        return;
+    }
+    // A record in the middle of the log was edited: stay on it.
+    m_columns.setCurrentColumn(column);
+    const Field field = m_columns.fieldAt(column);
+    if (field != Field::Date && field != Field::Band && field != Field::Mode
+        && field != Field::Time)
+        m_columns.refreshCurrentCell();
+}
+
+QChar EntryRules::typedChar(QChar c)
+{
+    if (c >= u'a' && c <= u'z')
+        return QChar(c.unicode() - 0x20);
+    return c;
+}
+
+QString EntryRules::typedText(const QString& text)
+{
+    QString out = text;
+    for (QChar& c : out)
+        c = typedChar(c);
+    return out;
+}
+
+bool EntryRules::needsTyping(int column) const
+{
+    return m_columns.isColumnVisible(column) && m_table.isFieldEmpty(m_columns.fieldAt(column));
+}
+
+bool EntryRules::isLastColumn(int column) const { return column >= m_columns.columnCount() - 1; }
+
+void EntryRules::prefill(Field field, const QString& text)
+{
+    if (!text.isEmpty())
+        m_table.setText(field, text);
 }

@@ -2,6 +2,7 @@
 
 #include "TableEvents.h"
 
+#include <QChar>
 #include <QString>
 
 class EntryOptions;
@@ -11,7 +12,8 @@ class Prompts;
 class WorkingTable;
 
 // The rules that fill and check a QSO while it is typed: pre-fill from the record before,
-// reports by mode, required columns, and the settling of a pending record.
+// reports by mode, required columns, typed dates and times, the walk of Enter through the
+// cells, and the settling of a pending record.
 class EntryRules : public TableEvents
 {
 public:
@@ -26,11 +28,17 @@ public:
     void afterInsert(WorkingTable&) override { mdCsvLogAfterInsert(); }
     bool beforePost(WorkingTable&) override { return mdCsvLogBeforePost(); }
     bool beforeCancel(WorkingTable&) override { return mdCsvLogBeforeCancel(); }
+    bool setFieldText(WorkingTable&, Field field, const QString& text, bool& handled) override;
 
     bool mdCsvLogBeforeInsert();
     void mdCsvLogAfterInsert();
     bool mdCsvLogBeforePost();
     bool mdCsvLogBeforeCancel();
+
+    // A date or time typed into its cell. False when the text does not read; the field
+    // then keeps its value and the user has seen why.
+    bool mdLogLOG_DATESetText(const QString& text);
+    bool mdLogLOG_TIMESetText(const QString& text);
 
     // Tests every visible required column of the current record; reports the first empty
     // one and puts the cursor in it.
@@ -38,17 +46,41 @@ public:
     // Both reports by the record's mode: "59" for AM, FM and SSB, "599" otherwise.
     void SetDefaultRst();
 
+    // Settles a record still being typed before a command that needs a settled log.
+    // False when the user wanted it posted and the post was refused: the command stops.
+    bool ConfirmPendingEdit();
+    // Enter in the grid, after the cell's text was taken: on to the next cell that needs
+    // typing, or post the record at the end of the row.
+    void MoveToNextCell();
+
+    // A character typed into the grid: Latin small letters become capitals, everything
+    // else (digits, other scripts) is kept as typed.
+    static QChar typedChar(QChar c);
+    static QString typedText(const QString& text);
+
     bool isLoading() const { return bLoading; }
     void setLoading(bool loading) { bLoading = loading; }
     void setCheckCancel(bool check) { bCheckCancel = check; }
     bool checkCancel() const { return bCheckCancel; }
 
 private:
+    // A cell the cursor stops in: visible and still empty.
+    bool needsTyping(int column) const;
+    bool isLastColumn(int column) const;
+    // Pre-fill that leaves a field without a value rather than storing an empty text.
+    void prefill(Field field, const QString& text);
+
     WorkingTable& m_table;
     GridColumns& m_columns;
     Prompts& m_prompts;
     const EntryOptions& m_options;
     const MessageTexts& m_messages;
+
+    // Taken from the current record when a new record is requested.
+    QString OldDate;
+    QString OldBand;
+    QString OldMode;
+    QString OldNumberAdd;
 
     bool bLoading = false;
     bool bCheckCancel = false;
