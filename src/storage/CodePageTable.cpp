@@ -1,0 +1,132 @@
+#include "CodePageTable.h"
+
+#include <QStringDecoder>
+
+namespace {
+
+bool isAscii(const QByteArray& bytes)
+{
+    for (char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+bool isAscii(const QString& text)
+{
+    for (QChar c : text) {
+        if (c.unicode() >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+void appendUtf8(QByteArray& out, char32_t cp)
+{
+    if (cp < 0x80) {
+        out.append(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.append(static_cast<char>(0xC0 | (cp >> 6)));
+        out.append(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.append(static_cast<char>(0xE0 | (cp >> 12)));
+        out.append(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.append(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+} // namespace
+
+CodePageTable::CodePageTable(const CodePage& codePage)
+    : m_codePage(codePage)
+{
+    if (!m_codePage.isValid())
+        return;
+    QStringDecoder decoder(
+        m_codePage.name().toLatin1().constData(), QStringConverter::Flag::Stateless);
+    // A code page is 8-bit when no byte joins the byte after it into one character.
+    m_singleByte = true;
+    for (int b = 0x80; b <= 0xFF && m_singleByte; ++b) {
+        const char pair[2] = { static_cast<char>(b), static_cast<char>(0xA1) };
+        m_singleByte = QString(decoder.decode(QByteArrayView(pair, 2))).size() == 2;
+    }
+    if (!m_singleByte)
+        return;
+    for (int b = 0; b < 256; ++b) {
+        const char byte = static_cast<char>(b);
+        const QString ch
+            = b < 0x80 ? QString(QChar(b)) : QString(decoder.decode(QByteArrayView(&byte, 1)));
+        m_toUnicode[static_cast<std::size_t>(b)] = ch.size() == 1 ? ch[0].unicode() : u'\uFFFD';
+        const char16_t u = m_toUnicode[static_cast<std::size_t>(b)];
+        if (b >= 0x80 && u != u'\uFFFD' && !m_fromUnicode.contains(u))
+            m_fromUnicode.insert(u, byte);
+    }
+}
+
+QByteArray CodePageTable::toUtf8(const QByteArray& bytes) const
+{
+    if (isAscii(bytes))
+        return bytes;
+    if (!m_singleByte)
+        return m_codePage.decode(bytes).toUtf8();
+    QByteArray out;
+    out.reserve(bytes.size() + bytes.size() / 2);
+    for (char c : bytes)
+        appendUtf8(out, m_toUnicode[static_cast<unsigned char>(c)]);
+    return out;
+}
+
+QByteArray CodePageTable::fromUtf8(const QByteArray& utf8) const
+{
+    if (isAscii(utf8))
+        return utf8;
+    if (!m_singleByte)
+        return m_codePage.encode(QString::fromUtf8(utf8));
+    QByteArray out;
+    out.reserve(utf8.size());
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.constData());
+    const auto* end = p + utf8.size();
+    while (p < end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            out.append(static_cast<char>(c));
+            ++p;
+            continue;
+        }
+        // Decode one UTF-8 sequence; a broken one counts as a character the page lacks.
+        int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+        char32_t cp = extra == 3 ? c & 0x07 : extra == 2 ? c & 0x0F : c & 0x1F;
+        ++p;
+        bool ok = extra > 0;
+        for (; extra > 0 && p < end && (*p & 0xC0) == 0x80; --extra, ++p)
+            cp = (cp << 6) | (*p & 0x3F);
+        ok = ok && extra == 0 && cp < 0x10000;
+        const auto it
+            = ok ? m_fromUnicode.constFind(static_cast<char16_t>(cp)) : m_fromUnicode.cend();
+        out.append(it != m_fromUnicode.cend() ? *it : '?');
+    }
+    return out;
+}
+
+QString CodePageTable::fitted(const QString& text, qsizetype maxBytes) const
+{
+    if (isAscii(text))
+        return text.size() <= maxBytes ? text : text.left(maxBytes);
+    if (!m_singleByte)
+        return m_codePage.truncated(m_codePage.decode(m_codePage.encode(text)), maxBytes);
+    QString out;
+    out.reserve(std::min(text.size(), maxBytes));
+    for (qsizetype i = 0; i < text.size() && out.size() < maxBytes; ++i) {
+        const QChar c = text[i];
+        if (c.unicode() < 0x80 || m_fromUnicode.contains(c.unicode())) {
+            out.append(c);
+        } else {
+            // A pair of surrogates is one character the page lacks.
+            if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+                ++i;
+            out.append(u'?');
+        }
+    }
+    return out;
+}

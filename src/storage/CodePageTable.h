@@ -1,0 +1,36 @@
+#pragma once
+
+#include "CodePage.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QHash>
+#include <QString>
+
+#include <array>
+
+// Whole-file conversions between a code page and UTF-8, fast enough for logs of a million
+// lines: an 8-bit code page is turned into two lookup tables once, instead of running a
+// converter for every value. Other code pages go through CodePage as they are.
+class CodePageTable
+{
+public:
+    explicit CodePageTable(const CodePage& codePage);
+
+    const CodePage& codePage() const { return m_codePage; }
+    bool isSingleByte() const { return m_singleByte; }
+
+    // Bytes of the code page to UTF-8.
+    QByteArray toUtf8(const QByteArray& bytes) const;
+    // UTF-8 to bytes of the code page; a character the code page lacks becomes "?".
+    QByteArray fromUtf8(const QByteArray& utf8) const;
+    // The text as the code page holds it (characters it lacks become "?"), cut to maxBytes
+    // bytes of the code page.
+    QString fitted(const QString& text, qsizetype maxBytes) const;
+
+private:
+    CodePage m_codePage;
+    bool m_singleByte = false;
+    std::array<char16_t, 256> m_toUnicode {};
+    QHash<char16_t, char> m_fromUnicode;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "CsvColumn.h"
+#include "FieldValue.h"
+#include "QsoFields.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <string_view>
+
+class CodePageTable;
+
+// Turns one cell of a line into a field value and back, by the column's letter and the
+// field's type. Text cells are quoted only where a separator, quote or line break needs it.
+namespace CsvCellCodec {
+
+// `cell` is the cell's UTF-8 bytes as they stand in the line, blanks included. The
+// field's size limits the text read. Errors name the table for the caller.
+FieldValue decode(std::string_view cell,
+    const CsvColumn& column,
+    const FieldDef& field,
+    const CodePageTable& codePage,
+    const QString& tableName);
+
+// The cell text of a value in UTF-8; an empty cell for no value.
+QByteArray encode(const FieldValue& value,
+    const CsvColumn& column,
+    const FieldDef& field,
+    const CodePageTable& codePage,
+    const QString& tableName);
+
+// Text as a cell: quoted, inner quotes doubled, when it holds a separator, a quote, CR or LF.
+QString quoted(const QString& text, bool always = false);
+
+} // namespace CsvCellCodec

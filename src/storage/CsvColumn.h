@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+#include <cstdint>
+
+// How a column's cells are written and read; the order is that of the file format's own
+// list, whose first member is never given to a column.
+enum class CsvColumnKind : std::uint8_t {
+    Null,
+    String,
+    Numeric,
+    AsciiDateTime,
+    GmtDateTime,
+    TzDateTime,
+    AsciiDate,
+    AsciiTime,
+    StringUtf8,
+};
+
+// One column of the file table, as the column definition declares it.
+struct CsvColumn
+{
+    QString name;
+    QChar letter; // '$', '~', '%', '!', '&', '@', '/', '*', '#' or '-'
+    CsvColumnKind kind = CsvColumnKind::String;
+    int size = 0; // declared size of a text column, 0 for the other letters
+    int budget = 0; // what the column counts against the record text limit
+    int physical = -1; // 0-based cell index in the lines being read, -1 until known
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "DateTime.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+// Date and time cells of the log file. The written forms use "-" and ":" whatever the
+// regional settings say, so a file reads the same on every machine.
+namespace CsvDateTime {
+
+// "yyyy-mm-dd hh:nn:ss" and its shorter forms; nothing when the text does not read.
+std::optional<DateTime> parseDateTime(QStringView text);
+// "yyyy-mm-dd"; "hh:nn:ss" (a time on day 0).
+std::optional<DateTime> parseDate(QStringView text);
+std::optional<DateTime> parseTime(QStringView text);
+
+QString formatDateTime(DateTime value);
+QString formatDate(DateTime value);
+QString formatTime(DateTime value);
+
+// Whole seconds since 1970-01-01 00:00:00 as eight upper-case hexadecimal digits; empty
+// when the count does not fit 32 bits.
+QString formatUnixHex(DateTime value, qint64 correctionSeconds = 0);
+// The hexadecimal count read back: a positive count gives that moment, anything else day 0.
+DateTime parseUnixHex(QStringView text, qint64 correctionSeconds = 0);
+
+} // namespace CsvDateTime

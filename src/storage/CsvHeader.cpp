@@ -1,0 +1,76 @@
+#include "CsvHeader.h"
+
+#include "CsvError.h"
+#include "CsvFieldDef.h"
+
+#include <QStringList>
+
+namespace CsvHeader {
+
+namespace {
+
+    QString cleaned(QStringView item)
+    {
+        qsizetype b = 0;
+        qsizetype e = item.size();
+        while (b < e && (item[b] == u' ' || item[b] == u'\t'))
+            ++b;
+        while (e > b && (item[e - 1] == u' ' || item[e - 1] == u'\t'))
+            --e;
+        while (e > b && (item[e - 1] == u'\r' || item[e - 1] == u'\n'))
+            --e;
+        QStringView name = item.mid(b, e - b);
+        const qsizetype colon = name.indexOf(u':');
+        if (colon >= 0)
+            name = name.left(colon);
+        return name.toString();
+    }
+
+} // namespace
+
+QString fromColumns(const std::vector<CsvColumn>& columns)
+{
+    QStringList names;
+    for (const CsvColumn& c : columns)
+        names << c.name;
+    return names.join(QChar(CsvFieldDef::kSeparator));
+}
+
+QString process(const QString& header, std::vector<CsvColumn>& columns, const QString& tableName)
+{
+    for (CsvColumn& c : columns)
+        c.physical = -1;
+    const QStringList items = header.split(QChar(CsvFieldDef::kSeparator));
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const QString name = cleaned(items[i]);
+        if (name.isEmpty())
+            throw CsvError(CsvFieldDef::withTableName(tableName,
+                               QStringLiteral("Error processing first line of CSV file")),
+                1, tableName);
+        CsvColumn* found = nullptr;
+        for (CsvColumn& c : columns) {
+            if (c.name.compare(name, Qt::CaseInsensitive) == 0) {
+                found = &c;
+                break;
+            }
+        }
+        if (!found)
+            throw CsvError(CsvFieldDef::withTableName(tableName,
+                               QStringLiteral("ProcessCsvHeaderRow: Field %1 found in file, but "
+                                              "not in field definitions")
+                                   .arg(name)),
+                1, tableName);
+        found->physical = static_cast<int>(i);
+    }
+    QString result = header;
+    int next = static_cast<int>(items.size());
+    for (CsvColumn& c : columns) {
+        if (c.physical < 0) {
+            c.physical = next++;
+            result += QChar(CsvFieldDef::kSeparator) + c.name;
+        }
+    }
+    return result;
+}
+
+} // namespace CsvHeader

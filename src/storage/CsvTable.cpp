@@ -1,0 +1,225 @@
+#include "CsvTable.h"
+
+#include "CodePage.h"
+#include "CodePageTable.h"
+#include "CsvCellCodec.h"
+#include "CsvError.h"
+#include "CsvFieldDef.h"
+#include "CsvFileReader.h"
+#include "CsvHeader.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <stdexcept>
+
+CsvTable::CsvTable(const CodePage* codePage)
+    : m_injectedCodePage(codePage)
+    , m_fieldDef(CsvFieldDef::program())
+{
+    m_fieldColumn.fill(-1);
+}
+
+CsvTable::~CsvTable() = default;
+
+const FieldDef& CsvTable::fieldDef(Field field)
+{
+    // The file table holds both dates as date-times; texts have the log's sizes.
+    static const std::array<FieldDef, kFieldCount> defs = [] {
+        std::array<FieldDef, kFieldCount> d = QsoFields::all();
+        for (FieldDef& f : d) {
+            if (f.type == FieldType::Date)
+                f.type = FieldType::DateTime;
+        }
+        return d;
+    }();
+    return defs[static_cast<std::size_t>(QsoFields::index(field))];
+}
+
+const CodePageTable& CsvTable::codePage()
+{
+    const CodePage& wanted = m_injectedCodePage ? *m_injectedCodePage : CodePage::system();
+    if (!m_codePage || m_codePage->codePage().name() != wanted.name())
+        m_codePage = std::make_unique<CodePageTable>(wanted);
+    return *m_codePage;
+}
+
+void CsvTable::buildColumns(
+    std::vector<CsvColumn>& columns, std::array<int, kFieldCount>& fieldColumn) const
+{
+    columns = CsvFieldDef::parse(m_fieldDef, m_tableName);
+    fieldColumn.fill(-1);
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const auto field = QsoFields::byName(columns[i].name);
+        if (field && fieldColumn[static_cast<std::size_t>(QsoFields::index(*field))] < 0)
+            fieldColumn[static_cast<std::size_t>(QsoFields::index(*field))] = static_cast<int>(i);
+    }
+}
+
+void CsvTable::open()
+{
+    if (m_open)
+        return;
+    codePage();
+    std::vector<CsvColumn> columns;
+    std::array<int, kFieldCount> fieldColumn {};
+    buildColumns(columns, fieldColumn);
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        columns[i].physical = static_cast<int>(i);
+    m_columns = std::move(columns);
+    m_fieldColumn = fieldColumn;
+    m_header = CsvHeader::fromColumns(m_columns);
+    m_records.clear();
+    m_open = true;
+}
+
+void CsvTable::close()
+{
+    m_records.clear();
+    m_open = false;
+}
+
+void CsvTable::emptyTable() { m_records.clear(); }
+
+void CsvTable::loadFromFile(const QString& path)
+{
+    close();
+    m_tableName = path;
+    std::vector<CsvColumn> columns;
+    std::array<int, kFieldCount> fieldColumn {};
+    buildColumns(columns, fieldColumn);
+
+    CsvRecordStore records;
+    QString header;
+    CsvFileReader reader(codePage());
+    if (reader.read(path)) {
+        header = reader.header();
+        if (header.isEmpty())
+            header = CsvHeader::fromColumns(columns);
+        header = CsvHeader::process(header, columns, path);
+        reader.readRecords(records);
+    } else {
+        header = CsvHeader::fromColumns(columns);
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            columns[i].physical = static_cast<int>(i);
+    }
+
+    m_columns = std::move(columns);
+    m_fieldColumn = fieldColumn;
+    m_header = header;
+    m_records = std::move(records);
+    m_open = true;
+}
+
+QByteArray CsvTable::fileText() const
+{
+    bool inOrder = true;
+    for (std::size_t i = 0; i < m_columns.size(); ++i)
+        inOrder = inOrder && m_columns[i].physical == static_cast<int>(i);
+
+    QByteArray out = CsvHeader::fromColumns(m_columns).toUtf8();
+    out.append("\r\n");
+    const int count = recordCount();
+    if (count > 0)
+        out.reserve(out.size() + static_cast<qsizetype>(count) * (m_records.line(0).size() + 16));
+    for (int r = 0; r < count; ++r) {
+        if (inOrder) {
+            const std::string_view line = m_records.line(r);
+            out.append(line.data(), static_cast<qsizetype>(line.size()));
+        } else {
+            // Records read under a header of another order are written in definition order,
+            // so that they stand under the header written above them.
+            for (std::size_t i = 0; i < m_columns.size(); ++i) {
+                if (i > 0)
+                    out.append(CsvRecordStore::kSeparator);
+                const std::string_view cell = m_records.cell(r, m_columns[i].physical);
+                out.append(cell.data(), static_cast<qsizetype>(cell.size()));
+            }
+        }
+        out.append("\r\n");
+    }
+    return out;
+}
+
+void CsvTable::saveToFile(const QString& path)
+{
+    open();
+    const QByteArray bytes = codePage().fromUtf8(fileText());
+
+    const QFileInfo info(path);
+    const auto cannotCreate = [&path](const QString& reason) {
+        return CsvError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason), 0, path);
+    };
+    if (info.isDir())
+        throw cannotCreate(QStringLiteral("Is a directory"));
+    if (info.exists() && !info.isWritable())
+        throw cannotCreate(QStringLiteral("Permission denied"));
+    if (!QDir().mkpath(info.absolutePath()))
+        throw cannotCreate(QStringLiteral("Cannot create folder \"%1\"").arg(info.absolutePath()));
+
+    // The old file is replaced only once the new one is complete.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw cannotCreate(file.errorString());
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        throw CsvError(QStringLiteral("Stream write error"), 0, path, reason);
+    }
+    if (!file.commit())
+        throw CsvError(QStringLiteral("Stream write error"), 0, path, file.errorString());
+}
+
+const CsvColumn& CsvTable::columnOf(Field field) const
+{
+    const int index = m_fieldColumn[static_cast<std::size_t>(QsoFields::index(field))];
+    if (index < 0)
+        throw CsvError(CsvFieldDef::withTableName(m_tableName,
+            QStringLiteral("Unable to locate CSV file information for field %1")
+                .arg(QsoFields::name(field))));
+    const CsvColumn& column = m_columns[static_cast<std::size_t>(index)];
+    if (column.physical < 0)
+        throw CsvError(CsvFieldDef::withTableName(m_tableName,
+            QStringLiteral("Physical location of CSV field %1 unknown")
+                .arg(QsoFields::name(field))));
+    return column;
+}
+
+FieldValue CsvTable::value(int record, Field field) const
+{
+    if (record < 0 || record >= recordCount())
+        throw std::out_of_range("no such record in the file table");
+    const CsvColumn& column = columnOf(field);
+    return CsvCellCodec::decode(
+        m_records.cell(record, column.physical), column, fieldDef(field), *m_codePage, m_tableName);
+}
+
+int CsvTable::appendRecord()
+{
+    if (!m_open)
+        throw std::logic_error("the file table is closed");
+    int cells = 0;
+    for (const CsvColumn& c : m_columns)
+        cells = std::max(cells, c.physical + 1);
+    return m_records.appendEmpty(cells);
+}
+
+void CsvTable::setValue(int record, Field field, const FieldValue& value)
+{
+    if (record < 0 || record >= recordCount())
+        throw std::out_of_range("no such record in the file table");
+    const CsvColumn& column = columnOf(field);
+    const QByteArray bytes
+        = CsvCellCodec::encode(value, column, fieldDef(field), codePage(), m_tableName);
+    m_records.setCell(record, column.physical,
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+QString CsvTable::recordText(int record) const
+{
+    if (record < 0 || record >= recordCount())
+        throw std::out_of_range("no such record in the file table");
+    const std::string_view line = m_records.line(record);
+    return QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+}

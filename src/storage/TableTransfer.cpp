@@ -1,0 +1,117 @@
+#include "TableTransfer.h"
+
+#include "CsvTable.h"
+#include "WorkingTable.h"
+
+#include <optional>
+#include <vector>
+
+namespace {
+
+// Holds off the working table's observers for the length of a transfer, whatever happens.
+class ControlsHeldOff
+{
+public:
+    explicit ControlsHeldOff(WorkingTable& table)
+        : m_table(table)
+    {
+        m_table.disableControls();
+    }
+    ~ControlsHeldOff() { m_table.enableControls(); }
+    ControlsHeldOff(const ControlsHeldOff&) = delete;
+    ControlsHeldOff& operator=(const ControlsHeldOff&) = delete;
+
+private:
+    WorkingTable& m_table;
+};
+
+// The file table's columns matched to the log's fields by name, in the file table's order.
+std::vector<Field> sharedFields(const CsvTable& table)
+{
+    std::vector<Field> fields;
+    for (const CsvColumn& column : table.columns()) {
+        if (const auto field = QsoFields::byName(column.name))
+            fields.push_back(*field);
+    }
+    return fields;
+}
+
+FieldValue valueOf(const QsoRecord& record, Field field)
+{
+    if (!record.hasValue(field))
+        return {};
+    switch (QsoFields::def(field).type) {
+    case FieldType::Text:
+        return record.text(field);
+    case FieldType::Integer:
+        return *record.integer(field);
+    case FieldType::Date:
+    case FieldType::DateTime:
+        return *record.dateTime(field);
+    }
+    return {};
+}
+
+} // namespace
+
+namespace TableTransfer {
+
+int loadFromDataSet(WorkingTable& target, const CsvTable& source)
+{
+    const std::vector<Field> fields = sharedFields(source);
+    const int count = source.recordCount();
+    int posted = 0;
+    {
+        ControlsHeldOff held(target);
+        target.reserve(target.recordCount() + count);
+        try {
+            for (int r = 0; r < count; ++r) {
+                if (!target.append())
+                    break;
+                for (Field field : fields) {
+                    FieldValue value = source.value(r, field);
+                    // A date field takes the date of a stored date-time.
+                    if (QsoFields::def(field).type == FieldType::Date) {
+                        if (const auto* d = std::get_if<DateTime>(&value))
+                            value = d->dateOnly();
+                    }
+                    target.setValue(field, value);
+                }
+                if (!target.post()) {
+                    target.cancel();
+                    break;
+                }
+                ++posted;
+            }
+        } catch (...) {
+            if (target.isPending())
+                target.cancel();
+            if (!target.isPending())
+                target.first();
+            throw;
+        }
+        if (!target.isPending())
+            target.first();
+    }
+    return posted;
+}
+
+int saveToDataSet(WorkingTable& source, CsvTable& target)
+{
+    ControlsHeldOff held(source);
+    if (!source.checkBrowseMode())
+        return -1;
+    target.open();
+    target.emptyTable();
+    const std::vector<Field> fields = sharedFields(target);
+    const int count = source.recordCount();
+    for (int i = 0; i < count; ++i) {
+        const QsoRecord& record = source.record(i);
+        const int r = target.appendRecord();
+        for (Field field : fields)
+            target.setValue(r, field, valueOf(record, field));
+    }
+    return count;
+}
+
+} // namespace TableTransfer
