@@ -79,7 +79,10 @@ bool EntryRules::mdCsvLogBeforePost()
 
 bool EntryRules::mdCsvLogBeforeCancel()
 {
-    if (!bCheckCancel && !m_prompts.question(m_messages.message(QStringLiteral("msgCancelEdit"))))
+    // While a file is copied in, a cancel drops a half-copied file record: nothing the user
+    // typed is lost, so there is nothing to ask.
+    if (!bLoading && !bCheckCancel
+        && !m_prompts.question(m_messages.message(QStringLiteral("msgCancelEdit"))))
         return false;
     bCheckCancel = false;
     return true;

@@ -836,6 +836,20 @@ TEST_F(EntryRulesTest, ALoadedTimeThatDoesNotReadStopsTheCopy)
     EXPECT_EQ(table.recordCount(), 0);
 }
 
+TEST_F(EntryRulesTest, ACancelWhileLoadingDropsTheCopiedRecordWithoutAsking)
+{
+    rules.setLoading(true);
+    ASSERT_TRUE(table.append());
+    table.setText(Field::Time, QStringLiteral("12-00"));
+    ASSERT_FALSE(table.post());
+    prompts.clear();
+    EXPECT_TRUE(table.cancel());
+    rules.setLoading(false);
+    EXPECT_TRUE(prompts.questions().isEmpty());
+    EXPECT_FALSE(table.isPending());
+    EXPECT_EQ(table.rowCount(), 0);
+}
+
 TEST_F(EntryRulesTest, AfterOpenANewRecordIsPrefilledFromTheFirstRecord)
 {
     const char* bands[] = { "14", "7", "3.5" };
