@@ -134,7 +134,9 @@ DateTime parseUnixHex(QStringView text, qint64 correctionSeconds)
     const qint64 seconds = ok ? static_cast<qint32>(bits) + correctionSeconds : 0;
     if (seconds <= 0)
         return DateTime();
-    return DateTime(kUnixEpochDays + static_cast<double>(seconds) / kSecondsPerDay);
+    constexpr qint64 secondsPerDay = 86400;
+    return DateTime::fromDateAndTime(QDate(1970, 1, 1).addDays(seconds / secondsPerDay),
+        QTime::fromMSecsSinceStartOfDay(static_cast<int>(seconds % secondsPerDay) * 1000));
 }
 
 } // namespace CsvDateTime

@@ -1,1 +1,103 @@
+#include "CsvDateTime.h"
+
+#include <QLocale>
+
 #include <gtest/gtest.h>
+
+namespace {
+
+struct ParseCase
+{
+    const char* text;
+    const char* expected; // "yyyy-MM-dd HH:mm:ss", nullptr when the text must not read
+};
+
+class ParseDateTime : public ::testing::TestWithParam<ParseCase>
+{
+};
+
+TEST_P(ParseDateTime, ReadsOrRefuses)
+{
+    const ParseCase& c = GetParam();
+    const auto value = CsvDateTime::parseDateTime(QString::fromUtf8(c.text));
+    if (!c.expected) {
+        EXPECT_FALSE(value.has_value()) << c.text;
+        return;
+    }
+    ASSERT_TRUE(value.has_value()) << c.text;
+    const QDateTime dt(value->date(), value->time());
+    EXPECT_EQ(dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString(), c.expected)
+        << c.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+    ParseDateTime,
+    ::testing::Values(ParseCase { "2012-05-19 12:34:56", "2012-05-19 12:34:56" },
+        ParseCase { "2012/05/19 12-34-56", "2012-05-19 12:34:56" },
+        ParseCase { "2012-05-19 12:34", "2012-05-19 12:34:00" },
+        ParseCase { "2012-05-19 12", "2012-05-19 12:00:00" },
+        ParseCase { "2012-05-19", "2012-05-19 00:00:00" },
+        ParseCase { "1900-01-01 00:00:00", "1900-01-01 00:00:00" },
+        ParseCase { "3999-12-31 23:59:59", "3999-12-31 23:59:59" },
+        ParseCase { "2012-02-29 00:00:00", "2012-02-29 00:00:00" },
+        // The very last character is passed over without a test.
+        ParseCase { "2012-05-19X", "2012-05-19 00:00:00" },
+        ParseCase { "2012-05-19 12:34:56Z", "2012-05-19 12:34:56" },
+        ParseCase { "19.05.2012", nullptr },
+        ParseCase { "2012-5-19", nullptr },
+        ParseCase { "2012-05-19T12:34:56", nullptr },
+        ParseCase { "1899-12-31 00:00:00", nullptr },
+        ParseCase { "4000-01-01 00:00:00", nullptr },
+        ParseCase { "2012-02-30 00:00:00", nullptr },
+        ParseCase { "2011-02-29", nullptr },
+        ParseCase { "2012-13-01", nullptr },
+        ParseCase { "2012-00-10", nullptr },
+        ParseCase { "2012-05-00", nullptr },
+        ParseCase { "2012-05-32", nullptr },
+        ParseCase { "2012-05-19 24:00:00", nullptr },
+        ParseCase { "2012-05-19 12:60:00", nullptr },
+        ParseCase { "2012-05-19 12:34:60", nullptr },
+        ParseCase { "2012-05", nullptr },
+        ParseCase { "2012", nullptr },
+        ParseCase { "2012-05-19 12:34:56:00", nullptr },
+        ParseCase { "2012-05-19  12:34", nullptr },
+        ParseCase { "\"2012-05-19\"", nullptr },
+        ParseCase { "2012.05.19", nullptr },
+        ParseCase { "abcd", nullptr }));
+
+TEST(CsvDateTime, WritesTheFixedFormWhateverTheLocale)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const DateTime value = DateTime::fromDateAndTime(QDate(2012, 5, 9), QTime(7, 4, 3, 900));
+    EXPECT_EQ(CsvDateTime::formatDateTime(value), QStringLiteral("2012-05-09 07:04:03"));
+    EXPECT_EQ(CsvDateTime::formatDate(value), QStringLiteral("2012-05-09"));
+    EXPECT_EQ(CsvDateTime::formatTime(value), QStringLiteral("07:04:03"));
+    QLocale::setDefault(before);
+}
+
+TEST(CsvDateTime, DateAndTimeFormsReadThreeParts)
+{
+    EXPECT_EQ(CsvDateTime::parseDate(u"2012/05/19"), DateTime::fromDate(QDate(2012, 5, 19)));
+    EXPECT_FALSE(CsvDateTime::parseDate(u"2012-05").has_value());
+    EXPECT_FALSE(CsvDateTime::parseDate(u"2012-05-19 12:00").has_value());
+    EXPECT_EQ(CsvDateTime::parseTime(u"12-34-56"), DateTime::fromTime(QTime(12, 34, 56)));
+    EXPECT_EQ(CsvDateTime::parseTime(u"12:34"), DateTime::fromTime(QTime(12, 34)));
+    EXPECT_FALSE(CsvDateTime::parseTime(u"25:00:00").has_value());
+}
+
+TEST(CsvDateTime, UnixSecondsInHexadecimal)
+{
+    const DateTime value = DateTime::fromDateAndTime(QDate(2012, 5, 19), QTime(12, 34, 56));
+    // 2012-05-19 12:34:56 UTC is 1337430896 seconds after 1970.
+    EXPECT_EQ(CsvDateTime::formatUnixHex(value), QStringLiteral("4FB79370"));
+    EXPECT_EQ(CsvDateTime::parseUnixHex(u"4FB79370"), value);
+    // Before 1970 the count is negative: written in two's complement, read as day 0.
+    const DateTime before1970 = DateTime::fromDate(QDate(1969, 12, 31));
+    EXPECT_EQ(CsvDateTime::formatUnixHex(before1970), QStringLiteral("FFFEAE80"));
+    EXPECT_EQ(CsvDateTime::parseUnixHex(u"FFFEAE80"), DateTime());
+    EXPECT_EQ(CsvDateTime::parseUnixHex(u"nonsense"), DateTime());
+    EXPECT_EQ(CsvDateTime::formatUnixHex(DateTime::fromDate(QDate(2100, 1, 1))), QString());
+}
+
+} // namespace

@@ -1,1 +1,375 @@
+#include "CodePage.h"
+#include "CsvError.h"
+#include "CsvTable.h"
+#include "StorageTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
+
+namespace {
+
+using StorageTest::fixture;
+
+QString textOf(const CsvTable& t, int record, Field field)
+{
+    const FieldValue v = t.value(record, field);
+    EXPECT_TRUE(std::holds_alternative<QString>(v)) << QsoFields::name(field).toStdString();
+    return std::holds_alternative<QString>(v) ? std::get<QString>(v) : QString();
+}
+
+struct FileCase
+{
+    const char* file;
+    int records; // expected records when the file reads
+    const char* error; // expected message, "%f" standing for the file's path; nullptr: reads
+    int line;
+};
+
+class ReadFixture : public ::testing::TestWithParam<FileCase>
+{
+};
+
+TEST_P(ReadFixture, GivesRecordsOrTheError)
+{
+    const FileCase& c = GetParam();
+    const QString path = fixture(QString::fromLatin1(c.file));
+    ASSERT_TRUE(QFile::exists(path)) << c.file;
+    CsvTable table;
+    if (!c.error) {
+        ASSERT_NO_THROW(table.loadFromFile(path)) << c.file;
+        EXPECT_TRUE(table.isOpen());
+        EXPECT_EQ(table.recordCount(), c.records) << c.file;
+        return;
+    }
+    try {
+        table.loadFromFile(path);
+        ADD_FAILURE() << "no error for " << c.file;
+    } catch (const CsvError& e) {
+        QString expected = QString::fromUtf8(c.error);
+        expected.replace(QStringLiteral("%f"), path);
+        EXPECT_EQ(e.message(), expected) << c.file;
+        EXPECT_EQ(e.line(), c.line) << c.file;
+        EXPECT_EQ(e.fileName(), path);
+    }
+    EXPECT_FALSE(table.isOpen()) << c.file;
+    EXPECT_EQ(table.recordCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files,
+    ReadFixture,
+    ::testing::Values(FileCase { "two_qsos.csv", 2, nullptr, 0 },
+        FileCase { "empty.csv", 0, nullptr, 0 },
+        FileCase { "header_only.csv", 0, nullptr, 0 },
+        FileCase { "header_reordered.csv", 1, nullptr, 0 },
+        FileCase { "header_unknown_column.csv", 0,
+            "%f: ProcessCsvHeaderRow: Field LOG_FREQ found in file, but not in field definitions",
+            1 },
+        FileCase { "first_line_record.csv", 0,
+            "%f: ProcessCsvHeaderRow: Field DL1ABC found in file, but not in field definitions",
+            1 },
+        FileCase { "first_line_record_empty_cell.csv", 0,
+            "%f: Error processing first line of CSV file", 1 },
+        FileCase { "blank_lines.csv", 3, nullptr, 0 },
+        FileCase { "line_ends_cr.csv", 2, nullptr, 0 },
+        FileCase { "line_ends_lf.csv", 2, nullptr, 0 },
+        FileCase { "line_ends_crlf.csv", 2, nullptr, 0 },
+        FileCase { "no_final_line_end.csv", 2, nullptr, 0 },
+        FileCase { "utf8_bom.csv", 1, nullptr, 0 },
+        FileCase { "utf8_no_bom.csv", 1, nullptr, 0 },
+        FileCase { "windows1251.csv", 1, nullptr, 0 },
+        FileCase { "quoted_crlf.csv", 2, nullptr, 0 },
+        FileCase { "fewer_and_more_cells.csv", 2, nullptr, 0 },
+        FileCase { "odd_cells.csv", 1, nullptr, 0 },
+        FileCase { "duplicate_column.csv", 1, nullptr, 0 }));
+
+TEST(CsvRead, LineEndsAllGiveTheSameValues)
+{
+    for (const char* file : { "line_ends_cr.csv", "line_ends_lf.csv", "line_ends_crlf.csv",
+             "no_final_line_end.csv", "blank_lines.csv" }) {
+        CsvTable t;
+        t.loadFromFile(fixture(QString::fromLatin1(file)));
+        const int last = t.recordCount() - 1;
+        EXPECT_EQ(textOf(t, 0, Field::Call), QStringLiteral("N0CALL")) << file;
+        EXPECT_EQ(textOf(t, last, Field::Call), QStringLiteral("N0CALL/P")) << file;
+        EXPECT_EQ(textOf(t, last, Field::Cnty), QStringLiteral("Hill 7; north slope")) << file;
+        EXPECT_EQ(textOf(t, last, Field::MyCall), QString()) << file;
+    }
+}
+
+TEST(CsvRead, ALineOfBlanksIsARecordWithoutValues)
+{
+    CsvTable t;
+    t.loadFromFile(fixture(QStringLiteral("blank_lines.csv")));
+    ASSERT_EQ(t.recordCount(), 3);
+    EXPECT_EQ(textOf(t, 1, Field::Call), QString());
+    EXPECT_TRUE(isNull(t.value(1, Field::Id)));
+    EXPECT_TRUE(isNull(t.value(1, Field::QsoDate)));
+}
+
+TEST(CsvRead, HeaderOrderCaseBlanksAndTypePartsAreAccepted)
+{
+    CsvTable t;
+    t.loadFromFile(fixture(QStringLiteral("header_reordered.csv")));
+    ASSERT_EQ(t.recordCount(), 1);
+    EXPECT_EQ(textOf(t, 0, Field::Call), QStringLiteral("DL1ABC"));
+    EXPECT_EQ(textOf(t, 0, Field::Mode), QStringLiteral("CW"));
+    EXPECT_EQ(textOf(t, 0, Field::Band), QStringLiteral("144"));
+    EXPECT_EQ(textOf(t, 0, Field::Time), QStringLiteral("12:34"));
+    EXPECT_EQ(std::get<DateTime>(t.value(0, Field::Date)), DateTime::fromDate(QDate(2012, 5, 19)));
+    // Columns the header lacks read as empty: a text, or no value.
+    EXPECT_EQ(textOf(t, 0, Field::MyCall), QString());
+    EXPECT_TRUE(isNull(t.value(0, Field::QsoDate)));
+    EXPECT_TRUE(t.headerText().endsWith(QStringLiteral(";LOG_MYCALL")));
+}
+
+TEST(CsvRead, ALaterDuplicateColumnWins)
+{
+    CsvTable t;
+    t.loadFromFile(fixture(QStringLiteral("duplicate_column.csv")));
+    EXPECT_EQ(textOf(t, 0, Field::Call), QStringLiteral("SECOND"));
+    EXPECT_EQ(textOf(t, 0, Field::Mode), QStringLiteral("CW"));
+}
+
+TEST(CsvRead, MissingAndExtraCells)
+{
+    CsvTable t;
+    t.loadFromFile(fixture(QStringLiteral("fewer_and_more_cells.csv")));
+    ASSERT_EQ(t.recordCount(), 2);
+    EXPECT_EQ(textOf(t, 0, Field::Call), QStringLiteral("DL1ABC"));
+    EXPECT_EQ(textOf(t, 0, Field::Band), QString());
+    EXPECT_EQ(textOf(t, 1, Field::Mode), QStringLiteral("CW"));
+}
+
+TEST(CsvRead, CellsDecodeByTheirColumn)
+{
+    CsvTable t;
+    t.loadFromFile(fixture(QStringLiteral("odd_cells.csv")));
+    ASSERT_EQ(t.recordCount(), 1);
+    EXPECT_TRUE(isNull(t.value(0, Field::Id))) << "LOG_ID that is no number";
+    EXPECT_EQ(textOf(t, 0, Field::Call), QStringLiteral("DL1ABC")) << "needless quotes go";
+    EXPECT_EQ(textOf(t, 0, Field::RstRcvd), QStringLiteral("59\"\"9")) << "quotes inside stay";
+    EXPECT_EQ(textOf(t, 0, Field::RstSent), QStringLiteral("599")) << "blanks are trimmed";
+    EXPECT_EQ(textOf(t, 0, Field::GridSquare), QStringLiteral("ab\"c;d\"e"))
+        << "a quote opens mid-cell";
+    EXPECT_EQ(textOf(t, 0, Field::Band), QString()) << "an empty quoted text";
+    EXPECT_TRUE(isNull(t.value(0, Field::QsoDate))) << "a quoted date-time is no value";
+    EXPECT_TRUE(isNull(t.value(0, Field::Date))) << "2012-02-30 does not exist";
+}
+
+TEST(CsvRead, AQuotedValueKeepsItsLineBreak)
+{
+    CsvTable t;
+    t.loadFromFile(fixture(QStringLiteral("quoted_crlf.csv")));
+    ASSERT_EQ(t.recordCount(), 2);
+    EXPECT_EQ(textOf(t, 0, Field::Cnty), QStringLiteral("first line\r\nsecond line"));
+    EXPECT_EQ(textOf(t, 1, Field::Call), QStringLiteral("N0CALL"));
+}
+
+TEST(CsvRead, CodePagesAndTheByteOrderMark)
+{
+    const QString cyrillic = QStringLiteral("Московская обл.");
+    CsvTable withMark;
+    withMark.loadFromFile(fixture(QStringLiteral("utf8_bom.csv")));
+    EXPECT_EQ(textOf(withMark, 0, Field::Cnty), cyrillic);
+    EXPECT_EQ(textOf(withMark, 0, Field::Call), QStringLiteral("UA3ABC"));
+
+    CsvTable ansi;
+    ansi.loadFromFile(fixture(QStringLiteral("windows1251.csv")));
+    EXPECT_EQ(textOf(ansi, 0, Field::Cnty), cyrillic);
+
+    // Without the mark the same UTF-8 bytes are taken for windows-1251 text.
+    CsvTable noMark;
+    noMark.loadFromFile(fixture(QStringLiteral("utf8_no_bom.csv")));
+    const QString expected = CodePage(QStringLiteral("windows-1251")).decode(cyrillic.toUtf8());
+    EXPECT_EQ(textOf(noMark, 0, Field::Cnty), expected);
+    EXPECT_NE(textOf(noMark, 0, Field::Cnty), cyrillic);
+}
+
+TEST(CsvRead, AnotherCodePageCanBeGiven)
+{
+    const CodePage koi8(QStringLiteral("KOI8-R"));
+    ASSERT_TRUE(koi8.isValid());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("koi8.csv"));
+    const QString cyrillic = QStringLiteral("Тверь");
+    ASSERT_TRUE(StorageTest::writeBytes(
+        path, "LOG_CALL;LOG_CNTY\r\nR1A;" + koi8.encode(cyrillic) + "\r\n"));
+    CsvTable t(&koi8);
+    t.loadFromFile(path);
+    EXPECT_EQ(textOf(t, 0, Field::Cnty), cyrillic);
+}
+
+TEST(CsvRead, TextIsCutToTheFieldSizeInCodePageBytes)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("long.csv"));
+    const QString longCall = QString(30, u'Ж');
+    const QString longMyCall = QString(60, u'M');
+    ASSERT_TRUE(StorageTest::writeBytes(path,
+        "\xEF\xBB\xBFLOG_CALL;LOG_NUMBER_SENT;LOG_MYCALL\r\n" + longCall.toUtf8() + ";"
+            + QByteArray(30, '7') + ";" + longMyCall.toUtf8() + "\r\n"));
+    CsvTable t;
+    t.loadFromFile(path);
+    EXPECT_EQ(textOf(t, 0, Field::Call), QString(20, u'Ж'));
+    EXPECT_EQ(textOf(t, 0, Field::NumberSent), QString(20, u'7'));
+    EXPECT_EQ(textOf(t, 0, Field::MyCall), QString(50, u'M'));
+}
+
+QString lineOfCells(int cells)
+{
+    QStringList parts;
+    parts << QStringLiteral("DL1ABC");
+    for (int i = 1; i < cells; ++i)
+        parts << QString::number(i);
+    return parts.join(u';');
+}
+
+struct GeneratedCase
+{
+    const char* name;
+    QByteArray body; // lines after a LOG_CALL header
+    const char* error; // nullptr: reads
+    int line;
+    int records;
+};
+
+TEST(CsvRead, LimitsOfALine)
+{
+    const QByteArray longLine = QByteArray(20000, 'A');
+    const QByteArray cyrillicLine = QString(9000, u'Ж').toUtf8(); // 9000 characters, 18000 bytes
+    const GeneratedCase cases[] = {
+        { "120 cells", lineOfCells(120).toLatin1() + "\r\n", nullptr, 0, 1 },
+        { "121 cells", "DL1ABC\r\n" + lineOfCells(121).toLatin1() + "\r\n",
+            "JvCsvData - Internal Limit of MAXCOLUMNS (120) reached. CSV Data has too many columns",
+            3, 0 },
+        { "separators inside quotes do not count", "\"" + QByteArray(200, ';') + "\"\r\n", nullptr,
+            0, 1 },
+        { "20000 characters", "DL1ABC\r\n\r\n" + longLine + "\r\n",
+            "CSV string is too long: AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA...", 4, 0 },
+        { "16382 characters", QByteArray(16382, 'B') + "\r\n", nullptr, 0, 1 },
+        { "16383 characters", QByteArray(16383, 'B') + "\r\n",
+            "CSV string is too long: BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB...", 2, 0 },
+        { "18000 bytes of UTF-8", cyrillicLine + "\r\n",
+            "JvCsvData - Internal Limit of MAXCOLUMNS (120) reached. CSV Data has too many columns",
+            2, 0 },
+        { "line count goes on through a quoted line break",
+            "\"a\r\nb\"\r\n\n" + lineOfCells(121).toLatin1(),
+            "JvCsvData - Internal Limit of MAXCOLUMNS (120) reached. CSV Data has too many columns",
+            5, 0 },
+    };
+    QTemporaryDir dir;
+    for (const GeneratedCase& c : cases) {
+        const QString path = dir.filePath(QStringLiteral("generated.csv"));
+        ASSERT_TRUE(StorageTest::writeBytes(path, "\xEF\xBB\xBFLOG_CALL\r\n" + c.body));
+        CsvTable t;
+        try {
+            t.loadFromFile(path);
+            EXPECT_EQ(c.error, nullptr) << c.name;
+            EXPECT_EQ(t.recordCount(), c.records) << c.name;
+        } catch (const CsvError& e) {
+            ASSERT_NE(c.error, nullptr) << c.name << ": " << e.what();
+            EXPECT_EQ(e.message(), QString::fromLatin1(c.error)) << c.name;
+            EXPECT_EQ(e.line(), c.line) << c.name;
+        }
+    }
+}
+
+TEST(CsvRead, ALongLineKeepsItsFirst2048Bytes)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("wide.csv"));
+    // The county cell ends past byte 2048, so the call behind it is not kept.
+    const QByteArray cnty(2100, 'C');
+    ASSERT_TRUE(StorageTest::writeBytes(path, "LOG_CNTY;LOG_CALL\r\n" + cnty + ";DL1ABC\r\n"));
+    CsvTable t;
+    t.loadFromFile(path);
+    ASSERT_EQ(t.recordCount(), 1);
+    EXPECT_EQ(textOf(t, 0, Field::Cnty), QString(254, u'C'));
+    EXPECT_EQ(textOf(t, 0, Field::Call), QString());
+}
+
+TEST(CsvRead, ABinaryFileFailsOnItsFirstLine)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("binary.csv"));
+    QByteArray bytes("\x89PNG\r\n\x1a\n");
+    for (int i = 0; i < 4096; ++i)
+        bytes.append(static_cast<char>((i * 7919 + 13) % 256));
+    ASSERT_TRUE(StorageTest::writeBytes(path, bytes));
+    CsvTable t;
+    try {
+        t.loadFromFile(path);
+        ADD_FAILURE() << "a binary file read";
+    } catch (const CsvError& e) {
+        EXPECT_EQ(e.line(), 1);
+        EXPECT_EQ(e.message().toStdString(),
+            (path
+                + QStringLiteral(": ProcessCsvHeaderRow: Field \u2030PNG found in file, but not in "
+                                 "field definitions"))
+                .toStdString());
+    }
+    EXPECT_FALSE(t.isOpen());
+}
+
+TEST(CsvRead, AMissingFileOpensAnEmptyTable)
+{
+    QTemporaryDir dir;
+    CsvTable t;
+    t.loadFromFile(dir.filePath(QStringLiteral("nothing-here.csv")));
+    EXPECT_TRUE(t.isOpen());
+    EXPECT_EQ(t.recordCount(), 0);
+    EXPECT_EQ(t.headerText(), QString::fromLatin1(StorageTest::kHeader));
+}
+
+TEST(CsvRead, AFolderCannotBeOpened)
+{
+    QTemporaryDir dir;
+    CsvTable t;
+    try {
+        t.loadFromFile(dir.path());
+        ADD_FAILURE() << "a folder read as a log";
+    } catch (const CsvError& e) {
+        EXPECT_TRUE(
+            e.message().startsWith(QStringLiteral("Cannot open file \"%1\". ").arg(dir.path())))
+            << e.what();
+    }
+    EXPECT_FALSE(t.isOpen());
+}
+
+TEST(CsvRead, AnUnreadableFileCannotBeOpened)
+{
+    if (StorageTest::runningAsRoot())
+        GTEST_SKIP() << "running as root: file permissions do not stop root from reading";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("locked.csv"));
+    ASSERT_TRUE(QFile::copy(fixture(QStringLiteral("two_qsos.csv")), path));
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::Permissions()));
+    CsvTable t;
+    try {
+        t.loadFromFile(path);
+        ADD_FAILURE() << "an unreadable file read";
+    } catch (const CsvError& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Cannot open file \"%1\". ").arg(path)));
+        EXPECT_GT(e.message().size(), QStringLiteral("Cannot open file \"%1\". ").arg(path).size());
+    }
+    EXPECT_FALSE(t.isOpen());
+}
+
+TEST(CsvRead, AFailedLoadDropsWhatTheTableHeld)
+{
+    CsvTable t;
+    t.loadFromFile(fixture(QStringLiteral("two_qsos.csv")));
+    ASSERT_EQ(t.recordCount(), 2);
+    EXPECT_THROW(t.loadFromFile(fixture(QStringLiteral("header_unknown_column.csv"))), CsvError);
+    EXPECT_FALSE(t.isOpen());
+    EXPECT_EQ(t.recordCount(), 0);
+    // Opening again without a file gives the definition's columns in their order.
+    t.open();
+    EXPECT_EQ(t.headerText(), QString::fromLatin1(StorageTest::kHeader));
+    EXPECT_EQ(t.columns()[1].physical, 1);
+}
+
+} // namespace
