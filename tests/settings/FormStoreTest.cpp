@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
 
 namespace {
@@ -224,7 +225,15 @@ INSTANTIATE_TEST_SUITE_P(Values,
         ShowCmdCase { "4", WindowPlacement::Normal },
         ShowCmdCase { "x", WindowPlacement::Normal },
         ShowCmdCase { "3x", WindowPlacement::Normal },
-        ShowCmdCase { nullptr, WindowPlacement::Normal }));
+        ShowCmdCase { nullptr, WindowPlacement::Normal }),
+    [](const ::testing::TestParamInfo<ShowCmdCase>& info) {
+        std::string name = info.param.value ? info.param.value : "absent";
+        for (char& ch : name) {
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        }
+        return "ShowCmd_" + name;
+    });
 
 struct PlacementCase
 {
@@ -287,7 +296,15 @@ INSTANTIATE_TEST_SUITE_P(Cases,
         PlacementCase { "no position keys", "[F]\r\nFlags=0\r\nPixelsPerInch=96\r\n", kAll, false,
             357, 293, 923, 731 },
         PlacementCase { "huge value", "[F]\r\nNormPos=10,20,99999999999999999999,40\r\n", kAll,
-            true, 10, 20, 576, 40 }));
+            true, 10, 20, 576, 40 }),
+    [](const ::testing::TestParamInfo<PlacementCase>& info) {
+        std::string name = info.param.name;
+        for (char& ch : name) {
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        }
+        return name;
+    });
 
 TEST(FormStorePlacement, MinMaxPositionsByStoredParts)
 {

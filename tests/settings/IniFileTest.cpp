@@ -60,7 +60,10 @@ INSTANTIATE_TEST_SUITE_P(Dialect,
         ReadCase { "[S]\r\nk=v\r\n[T]\r\nk=w\r\n", "T", "k", "w" },
         ReadCase { "[S]\r\nk=v\r\n[T]\r\n[s]\r\nx=y\r\n", "S", "x", "y" },
         ReadCase { "[S\r\nk=v\r\n", "S", "k", nullptr },
-        ReadCase { "[A\\B]\r\nItem0=x\r\n", "a\\b", "item0", "x" }));
+        ReadCase { "[A\\B]\r\nItem0=x\r\n", "a\\b", "item0", "x" }),
+    [](const ::testing::TestParamInfo<ReadCase>& info) {
+        return "case" + std::to_string(info.index);
+    });
 
 TEST(IniFile, WritesSectionsAndKeysInOrderOfFirstWriteWithCrLfAndEmptyLine)
 {
