@@ -1,6 +1,7 @@
 #include "LogItemDelegate.h"
 
 #include "CodePage.h"
+#include "EntryRules.h"
 #include "LogModel.h"
 #include "MessageTexts.h"
 #include "Prompts.h"
@@ -15,9 +16,6 @@
 namespace {
 
 const char* const kInitialText = "scriblogInitialText";
-
-// Typed Latin letters become capitals; other scripts keep their case.
-QChar capitalLatin(QChar c) { return (c >= u'a' && c <= u'z') ? QChar(c.unicode() - 0x20) : c; }
 
 QLineEdit* lineEditOf(QWidget* editor)
 {
@@ -146,9 +144,13 @@ bool LogItemDelegate::eventFilter(QObject* object, QEvent* event)
     const QString text = key->text();
     if (text.size() == 1 && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         const QChar typed = text[0];
-        const QChar upper = capitalLatin(typed);
+        QChar upper = EntryRules::typedChar(typed);
         if (typed.isPrint() && !acceptTypedText(QString(upper)))
             return true;
+        // In a masked cell a blank leaves an optional digit unfilled, as "_" does.
+        const QLineEdit* edit = lineEditOf(editor);
+        if (typed == u' ' && edit && !edit->inputMask().isEmpty())
+            upper = u'_';
         if (upper != typed) {
             QKeyEvent capital(QEvent::KeyPress, key->key(), key->modifiers(), QString(upper),
                 key->isAutoRepeat(), static_cast<quint16>(key->count()));

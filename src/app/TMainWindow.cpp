@@ -130,7 +130,13 @@ TMainWindow::TMainWindow(const MainWindowServices& services, QWidget* parent)
     updateActions();
 }
 
-TMainWindow::~TMainWindow() { mdLog.setEvents(nullptr); }
+TMainWindow::~TMainWindow()
+{
+    // The grid and its model watch the table, which is a member: they go first.
+    mdLog.setEvents(nullptr);
+    delete dbgLog;
+    delete m_model;
+}
 
 QAction* TMainWindow::addCommand(
     const QString& name, const QString& caption, void (TMainWindow::*handler)())
@@ -352,4 +358,4 @@ void TMainWindow::aDeleteRecordExecute()
 
 void TMainWindow::miAboutClick() { }
 
-void TMainWindow::dbgLogEnter() { }
+void TMainWindow::dbgLogEnter() { m_rules->MoveToNextCell(); }

@@ -1,0 +1,443 @@
+#include "AppForms.h"
+#include "EntryOptions.h"
+#include "EntryRules.h"
+#include "GuiDriver.h"
+#include "RecordingDesktop.h"
+#include "ScriptedFileDialogs.h"
+#include "ScriptedPrompts.h"
+
+#include <QLineEdit>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+struct Switches : EntryOptions
+{
+    bool skip = false;
+    bool autoNumber = false;
+    bool copyAdd = false;
+    bool swl = false;
+    QString call;
+    bool skipFilledField() const override { return skip; }
+    bool autoIncrementNumber() const override { return autoNumber; }
+    bool copyNumberAdd() const override { return copyAdd; }
+    bool swlMode() const override { return swl; }
+    QString stationCall() const override { return call; }
+};
+
+} // namespace
+
+// Whole QSOs typed with real key events into the real grid.
+class EntryFlowTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void skipFilledWalkJumpsOverTheReportsAndPostsAtTheEnd_data();
+    void skipFilledWalkJumpsOverTheReportsAndPostsAtTheEnd();
+    void enterMovesOneColumnRightWithoutSkipFilled();
+    void prefillFollowsThePreviousMode_data();
+    void prefillFollowsThePreviousMode();
+    void serialNumberCountsTheLog();
+    void typedTimesAreNormalisedOrRefused_data();
+    void typedTimesAreNormalisedOrRefused();
+    void typedDatesAreReadOrRefused_data();
+    void typedDatesAreReadOrRefused();
+    void enterInTheLastColumnMidLogPostsAndStays();
+    void movedAndHiddenColumnsAreWalkedInTheirNewOrder();
+    void escapeAsksBeforeDroppingARecord_data();
+    void escapeAsksBeforeDroppingARecord();
+    void confirmPendingEditYesAndNo();
+    void characterOutsideTheCodePageIsRefused();
+    void twentyQsosByKeyboardOnly();
+
+private:
+    void typeQso(
+        const QString& call, const QString& locator, const QString& time, const QString& rcvd);
+
+    ScriptedPrompts prompts;
+    ScriptedFileDialogs dialogs;
+    RecordingDesktop desktop;
+    Switches switches;
+    std::unique_ptr<AppForms> forms;
+    TMainWindow* w = nullptr;
+    std::unique_ptr<GuiDriver> gui;
+};
+
+void EntryFlowTest::initTestCase() { QLocale::setDefault(QLocale(QStringLiteral("ru_RU"))); }
+
+void EntryFlowTest::init()
+{
+    prompts = ScriptedPrompts();
+    switches = Switches();
+    forms = std::make_unique<AppForms>(MainWindowServices { &prompts, &dialogs, &desktop });
+    w = &forms->mainWindow();
+    w->setEntryOptions(&switches);
+    gui = std::make_unique<GuiDriver>(*w);
+}
+
+void EntryFlowTest::cleanup()
+{
+    gui.reset();
+    forms.reset();
+    w = nullptr;
+}
+
+// Shows the window with the given switches; showing starts the first record.
+static void showWindow(TMainWindow* w)
+{
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+}
+
+void EntryFlowTest::typeQso(
+    const QString& call, const QString& locator, const QString& time, const QString& rcvd)
+{
+    // Skip-filled order of a record whose date, band, mode, reports are pre-filled.
+    gui->typeCell(call);
+    gui->typeCell(locator);
+    gui->typeCell(time);
+    gui->enter(); // LOG_CNTY
+    if (w->table().isFieldEmpty(Field::NumberSent))
+        gui->enter();
+    gui->typeCell(rcvd);
+    gui->enter(); // LOG_NUMBER_ADD_SENT
+    gui->enter(); // LOG_NUMBER_ADD_RCVD
+    gui->enter(); // LOG_MYCALL, the last column: posts
+}
+
+void EntryFlowTest::skipFilledWalkJumpsOverTheReportsAndPostsAtTheEnd_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QString>("expectedCall");
+    QTest::newRow("lower case") << "ua3abc"
+                                << "UA3ABC";
+    QTest::newRow("portable") << "dl1xyz/p"
+                              << "DL1XYZ/P";
+}
+
+void EntryFlowTest::skipFilledWalkJumpsOverTheReportsAndPostsAtTheEnd()
+{
+    QFETCH(QString, call);
+    QFETCH(QString, expectedCall);
+    switches.skip = true;
+    showWindow(w);
+    QCOMPARE(gui->currentField(), Field::Call);
+    gui->typeCell(call);
+    QCOMPARE(gui->currentField(), Field::GridSquare);
+    gui->typeCell(QStringLiteral("ko85ss"));
+    QCOMPARE(gui->currentField(), Field::Band);
+    gui->typeCell(QStringLiteral("144"));
+    QCOMPARE(gui->currentField(), Field::Mode);
+    gui->typeCell(QStringLiteral("cw"));
+    QCOMPARE(gui->currentField(), Field::Time);
+    gui->typeCell(QStringLiteral("1234"));
+    QCOMPARE(gui->currentField(), Field::Cnty);
+    for (Field f : { Field::Cnty, Field::NumberSent, Field::NumberRcvd }) {
+        QCOMPARE(gui->currentField(), f);
+        gui->enter();
+    }
+    QCOMPARE(gui->currentField(), Field::Date);
+    gui->typeCell(QStringLiteral("01062012"));
+    for (int i = 0; i < 3; ++i)
+        gui->enter();
+    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
+    QCOMPARE(w->table().recordCount(), 1);
+    const QsoRecord& r = w->table().record(0);
+    QCOMPARE(r.text(Field::Call), expectedCall);
+    QCOMPARE(r.text(Field::GridSquare), QStringLiteral("KO85SS"));
+    QCOMPARE(r.text(Field::Time), QStringLiteral("12:34"));
+    QCOMPARE(r.dateTime(Field::QsoDate)->days(),
+        DateTime::fromDateAndTime(QDate(2012, 6, 1), QTime(12, 34)).days());
+    // The next record is pre-filled and the cursor waits in the call column.
+    QCOMPARE(w->table().state(), WorkingTable::State::Insert);
+    QCOMPARE(w->table().text(Field::Date), QStringLiteral("01.06.2012"));
+    QCOMPARE(w->table().text(Field::Band), QStringLiteral("144"));
+    QCOMPARE(gui->currentField(), Field::Call);
+}
+
+void EntryFlowTest::enterMovesOneColumnRightWithoutSkipFilled()
+{
+    showWindow(w);
+    gui->typeCell(QStringLiteral("ua3abc"));
+    QCOMPARE(gui->currentField(), Field::RstRcvd);
+    gui->enter();
+    QCOMPARE(gui->currentField(), Field::RstSent);
+    w->grid().setCurrentColumn(13);
+    gui->enter(); // the last column posts: band, mode and time are still empty
+    QCOMPARE(prompts.errors(), QStringList { QStringLiteral("msgFieldError LOG_BAND") });
+    QCOMPARE(gui->currentField(), Field::Band);
+}
+
+void EntryFlowTest::prefillFollowsThePreviousMode_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("rst");
+    QTest::newRow("CW") << "CW"
+                        << "599";
+    QTest::newRow("SSB") << "SSB"
+                         << "59";
+    QTest::newRow("AM") << "AM"
+                        << "59";
+    QTest::newRow("FM") << "FM"
+                        << "59";
+    QTest::newRow("RTTY") << "RTTY"
+                          << "599";
+    QTest::newRow("typed lower case ssb") << "ssb"
+                                          << "59";
+}
+
+void EntryFlowTest::prefillFollowsThePreviousMode()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, rst);
+    switches.skip = true;
+    showWindow(w);
+    gui->typeCell(QStringLiteral("ua3abc"));
+    gui->enter(); // locator left empty
+    gui->typeCell(QStringLiteral("14"));
+    gui->typeCell(mode);
+    gui->typeCell(QStringLiteral("0905"));
+    while (w->table().recordCount() == 0 && prompts.texts().isEmpty())
+        gui->enter();
+    QCOMPARE(w->table().recordCount(), 1);
+    QCOMPARE(w->table().text(Field::Mode), mode.toUpper());
+    QCOMPARE(w->table().text(Field::RstRcvd), rst);
+    QCOMPARE(w->table().text(Field::RstSent), rst);
+    QCOMPARE(w->table().text(Field::Band), QStringLiteral("14"));
+}
+
+void EntryFlowTest::serialNumberCountsTheLog()
+{
+    switches.autoNumber = true;
+    showWindow(w);
+    QCOMPARE(w->table().text(Field::NumberSent), QStringLiteral("1"));
+    WorkingTable& t = w->table();
+    for (int i = 0; i < 41; ++i) {
+        t.setText(Field::Call, QStringLiteral("R%1").arg(i));
+        t.setText(Field::Band, QStringLiteral("144"));
+        t.setText(Field::Mode, QStringLiteral("CW"));
+        t.setText(Field::Time, QStringLiteral("10:00"));
+        QVERIFY(t.post());
+        QVERIFY(t.append());
+    }
+    QCOMPARE(t.recordCount(), 41);
+    QCOMPARE(t.text(Field::NumberSent), QStringLiteral("42"));
+}
+
+void EntryFlowTest::typedTimesAreNormalisedOrRefused_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("stored"); // empty: refused
+    QTest::newRow("blank 9 colon 05") << " 9:05"
+                                      << "09:05";
+    QTest::newRow("four digits") << "1234"
+                                 << "12:34";
+    QTest::newRow("midnight") << "0000"
+                              << "00:00";
+    QTest::newRow("24:00") << "2400"
+                           << "";
+    QTest::newRow("12:60") << "1260"
+                           << "";
+}
+
+void EntryFlowTest::typedTimesAreNormalisedOrRefused()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, stored);
+    showWindow(w);
+    gui->gotoCell(0, Field::Time);
+    gui->typeCell(keys);
+    if (stored.isEmpty()) {
+        QCOMPARE(prompts.errors(), QStringList { QStringLiteral("msgTimeError") });
+        QVERIFY(w->grid().isEditing());
+        QCOMPARE(w->table().text(Field::Time), QString());
+        gui->key(Qt::Key_Escape); // abandon the edit
+        QVERIFY(!w->grid().isEditing());
+    } else {
+        QVERIFY2(prompts.errors().isEmpty(), qPrintable(prompts.errors().join(u'|')));
+        QCOMPARE(w->table().text(Field::Time), stored);
+    }
+}
+
+void EntryFlowTest::typedDatesAreReadOrRefused_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QDate>("stored"); // invalid: refused
+    QTest::newRow("1 June 2012") << "01062012" << QDate(2012, 6, 1);
+    QTest::newRow("29 February 2012") << "29022012" << QDate(2012, 2, 29);
+    QTest::newRow("29 February 2013") << "29022013" << QDate();
+    QTest::newRow("31 April") << "31042012" << QDate();
+}
+
+void EntryFlowTest::typedDatesAreReadOrRefused()
+{
+    QFETCH(QString, keys);
+    QFETCH(QDate, stored);
+    showWindow(w);
+    gui->gotoCell(0, Field::Date);
+    gui->typeCell(keys);
+    if (!stored.isValid()) {
+        QCOMPARE(prompts.errors(), QStringList { QStringLiteral("msgDateError") });
+        QVERIFY(w->grid().isEditing());
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor);
+        QCOMPARE(editor->text().remove(u'.'), keys); // what was typed stays
+        QVERIFY(isNull(w->table().value(Field::Date)));
+    } else {
+        QVERIFY2(prompts.errors().isEmpty(), qPrintable(prompts.errors().join(u'|')));
+        QCOMPARE(std::get<DateTime>(w->table().value(Field::Date)).date(), stored);
+    }
+}
+
+void EntryFlowTest::enterInTheLastColumnMidLogPostsAndStays()
+{
+    showWindow(w);
+    WorkingTable& t = w->table();
+    for (const char* call : { "A1A", "B2B", "C3C" }) {
+        t.setText(Field::Call, QString::fromLatin1(call));
+        t.setText(Field::Band, QStringLiteral("144"));
+        t.setText(Field::Mode, QStringLiteral("CW"));
+        t.setText(Field::Time, QStringLiteral("10:00"));
+        QVERIFY(t.post());
+        if (t.recordCount() < 3)
+            QVERIFY(t.append());
+    }
+    gui->gotoCell(1, Field::MyCall);
+    gui->typeCell(QStringLiteral("r1abc"));
+    QCOMPARE(t.state(), WorkingTable::State::Browse);
+    QCOMPARE(t.recordCount(), 3);
+    QCOMPARE(t.currentRow(), 1);
+    QCOMPARE(t.record(1).text(Field::MyCall), QStringLiteral("R1ABC"));
+    QCOMPARE(gui->currentField(), Field::MyCall);
+}
+
+void EntryFlowTest::movedAndHiddenColumnsAreWalkedInTheirNewOrder()
+{
+    switches.skip = true;
+    LogGrid& g = w->grid();
+    QHeaderView* header = g.horizontalHeader();
+    // Time right after the call; the county, number and own-call columns hidden.
+    header->moveSection(header->visualIndex(g.logicalColumn(Field::Time)), 1);
+    for (Field f : { Field::Cnty, Field::NumberAddSent, Field::NumberAddRcvd, Field::MyCall })
+        g.setColumnHidden(g.logicalColumn(f), true);
+    showWindow(w);
+    QCOMPARE(gui->currentField(), Field::Call);
+    gui->typeCell(QStringLiteral("ua3abc"));
+    QCOMPARE(gui->currentField(), Field::Time);
+    gui->typeCell(QStringLiteral("1530"));
+    QCOMPARE(gui->currentField(), Field::GridSquare);
+    gui->typeCell(QStringLiteral("ko85"));
+    gui->typeCell(QStringLiteral("7"));
+    gui->typeCell(QStringLiteral("ssb"));
+    QCOMPARE(gui->currentField(), Field::NumberSent);
+    gui->enter();
+    gui->typeCell(QStringLiteral("5"));
+    QCOMPARE(gui->currentField(), Field::Date);
+    gui->enter();
+    // The hidden last columns are passed over; the last column posts.
+    QCOMPARE(w->table().recordCount(), 1);
+    QCOMPARE(w->table().record(0).text(Field::Time), QStringLiteral("15:30"));
+    QCOMPARE(w->table().record(0).text(Field::NumberRcvd), QStringLiteral("5"));
+    QCOMPARE(gui->currentField(), Field::Call);
+}
+
+void EntryFlowTest::escapeAsksBeforeDroppingARecord_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("yes drops") << true;
+    QTest::newRow("no keeps") << false;
+}
+
+void EntryFlowTest::escapeAsksBeforeDroppingARecord()
+{
+    QFETCH(bool, yes);
+    showWindow(w);
+    gui->typeCell(QStringLiteral("ua3abc"));
+    yes ? prompts.answerYes() : prompts.answerNo();
+    gui->key(Qt::Key_Escape);
+    QCOMPARE(prompts.questions(), QStringList { QStringLiteral("msgCancelEdit") });
+    QCOMPARE(w->table().isPending(), !yes);
+    QCOMPARE(w->table().rowCount(), yes ? 0 : 1);
+    if (!yes)
+        QCOMPARE(w->table().text(Field::Call), QStringLiteral("UA3ABC"));
+}
+
+void EntryFlowTest::confirmPendingEditYesAndNo()
+{
+    showWindow(w);
+    EntryRules& rules = w->rules();
+    // Yes with an empty call: the post is refused and the command must stop.
+    prompts.answerYes();
+    QVERIFY(!rules.ConfirmPendingEdit());
+    QCOMPARE(prompts.texts(), (QStringList { "msgSaveChanges", "msgFieldError LOG_CALL" }));
+    // No drops the record without a second question.
+    prompts.clear();
+    prompts.answerNo();
+    QVERIFY(rules.ConfirmPendingEdit());
+    QCOMPARE(prompts.texts(), QStringList { QStringLiteral("msgSaveChanges") });
+    QVERIFY(!w->table().isPending());
+}
+
+void EntryFlowTest::characterOutsideTheCodePageIsRefused()
+{
+    showWindow(w);
+    gui->type(QStringLiteral("ab"));
+    QTest::sendKeyEvent(
+        QTest::Click, gui->focus(), Qt::Key_unknown, QString::fromUtf8("日"), Qt::NoModifier);
+    QCOMPARE(prompts.errors(), QStringList { QString::fromUtf8("msgCharsetError 日") });
+    QTest::sendKeyEvent(
+        QTest::Click, gui->focus(), Qt::Key_unknown, QString::fromUtf8("ж"), Qt::NoModifier);
+    gui->enter();
+    QCOMPARE(w->table().text(Field::Call), QString::fromUtf8("ABж"));
+}
+
+void EntryFlowTest::twentyQsosByKeyboardOnly()
+{
+    switches.skip = true;
+    switches.autoNumber = true;
+    showWindow(w);
+    // The first QSO sets date, band and mode for the ones after it.
+    gui->typeCell(QStringLiteral("ua3abc"));
+    gui->typeCell(QStringLiteral("ko85ss"));
+    gui->typeCell(QStringLiteral("144"));
+    gui->typeCell(QStringLiteral("cw"));
+    gui->typeCell(QStringLiteral("1200"));
+    gui->enter();
+    gui->typeCell(QStringLiteral("001"));
+    gui->typeCell(QStringLiteral("19052012"));
+    gui->enter();
+    gui->enter();
+    gui->enter();
+    for (int i = 1; i < 20; ++i)
+        typeQso(QStringLiteral("rk%1aa").arg(i), QStringLiteral("lo%1aa").arg(10 + i),
+            QStringLiteral("12%1").arg(i, 2, 10, QLatin1Char('0')),
+            QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0')));
+    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
+    WorkingTable& t = w->table();
+    QCOMPARE(t.recordCount(), 20);
+    for (int i = 1; i < 20; ++i) {
+        const QsoRecord& r = t.record(i);
+        QCOMPARE(r.text(Field::Call), QStringLiteral("RK%1AA").arg(i));
+        QCOMPARE(r.text(Field::GridSquare), QStringLiteral("LO%1AA").arg(10 + i));
+        QCOMPARE(r.text(Field::Band), QStringLiteral("144"));
+        QCOMPARE(r.text(Field::Mode), QStringLiteral("CW"));
+        QCOMPARE(r.text(Field::RstSent), QStringLiteral("599"));
+        QCOMPARE(r.text(Field::NumberSent), QString::number(i + 1));
+        QCOMPARE(
+            r.text(Field::NumberRcvd), QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0')));
+        QCOMPARE(r.dateTime(Field::QsoDate)->days(),
+            DateTime::fromDateAndTime(QDate(2012, 5, 19), QTime(12, i)).days());
+    }
+}
+
+QTEST_MAIN(EntryFlowTest)
+#include "EntryFlowTest.moc"
