@@ -3,6 +3,7 @@
 #include "FormWindow.h"
 #include "GridLayoutStore.h"
 #include "IniFile.h"
+#include "IniUpdateBatch.h"
 
 #include <QStringList>
 
@@ -237,7 +238,7 @@ void FormStore::restoreProperty(const StoredProperty& property)
 
 void FormStore::SaveFormPlacement()
 {
-    m_ini.beginUpdate();
+    const IniUpdateBatch batch(m_ini);
     m_ini.writeInteger(m_section, kFormVersion, 0);
     if (m_restored) {
         if (m_window)
@@ -248,7 +249,6 @@ void FormStore::SaveFormPlacement()
             saveProperty(property);
     }
     m_saved = true;
-    m_ini.endUpdate();
 }
 
 void FormStore::savePlacement()

@@ -2,6 +2,7 @@
 
 #include "FormStore.h"
 #include "IniFile.h"
+#include "IniUpdateBatch.h"
 
 #include <QStringList>
 
@@ -48,7 +49,7 @@ void GridLayoutStore::renumberPositions(GridLayoutColumns& columns)
 void GridLayoutStore::writeHiddenGrid(
     IniFile& ini, const QString& section, const QString& gridName, const GridLayoutColumns& columns)
 {
-    ini.beginUpdate();
+    const IniUpdateBatch batch(ini);
     ini.eraseSection(section);
     ini.eraseSectionsWithPrefix(section);
     for (int index : screenOrder(columns)) {
@@ -57,7 +58,6 @@ void GridLayoutStore::writeHiddenGrid(
         ini.writeString(section, columnKey(gridName, column.fieldName),
             QStringLiteral("%1,%2").arg(column.position).arg(width));
     }
-    ini.endUpdate();
 }
 
 void GridLayoutStore::readHiddenGrid(
@@ -94,12 +94,11 @@ QString GridLayoutStore::logGridValue(const GridColumnLayout& column)
 void GridLayoutStore::writeLogGrid(
     FormStore& store, const QString& gridName, const GridLayoutColumns& columns)
 {
-    store.ini().beginUpdate();
+    const IniUpdateBatch batch(store.ini());
     for (int index : screenOrder(columns)) {
         const auto& column = columns[index];
         store.WriteString(columnKey(gridName, column.fieldName), logGridValue(column));
     }
-    store.ini().endUpdate();
 }
 
 void GridLayoutStore::readLogGrid(

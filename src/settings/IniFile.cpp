@@ -15,6 +15,19 @@ const QByteArray kUtf8Bom("\xEF\xBB\xBF", 3);
 const QByteArray kUtf16LeBom("\xFF\xFE", 2);
 const QByteArray kUtf16BeBom("\xFE\xFF", 2);
 
+// A line break inside a name or value would end its line and could make the rest of it read as
+// keys or sections of their own; it is written as a blank.
+QString oneLine(const QString& text)
+{
+    if (!text.contains(u'\n') && !text.contains(u'\r'))
+        return text;
+    QString line = text;
+    line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    line.replace(u'\r', u' ');
+    line.replace(u'\n', u' ');
+    return line;
+}
+
 bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 QString decodeUtf16(const QByteArray& bytes, QStringConverter::Encoding encoding)
@@ -167,8 +180,11 @@ int IniFile::readInteger(const QString& section, const QString& key, int default
     return ok ? value : defaultValue;
 }
 
-void IniFile::writeString(const QString& section, const QString& key, const QString& value)
+void IniFile::writeString(const QString& sectionName, const QString& keyName, const QString& text)
 {
+    const QString section = oneLine(sectionName);
+    const QString key = oneLine(keyName);
+    const QString value = oneLine(text);
     Section* target = findSection(section);
     if (!target) {
         m_sections.push_back(Section { section, {} });

@@ -35,6 +35,7 @@ TOptions::TOptions(IniFile& storage, QWidget* parent)
           FormStore::StoreWindowState | FormStore::StoreLocation)
 {
     setObjectName(QStringLiteral("Options"));
+    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     QFont tahoma = font();
     tahoma.setFamily(QStringLiteral("Tahoma"));
     setFont(tahoma);

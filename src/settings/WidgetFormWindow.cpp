@@ -30,8 +30,8 @@ WindowPlacement WidgetFormWindow::placement() const
         placement.showCmd = WindowPlacement::Maximized;
     else
         placement.showCmd = WindowPlacement::Normal;
-    if (state & Qt::WindowMaximized)
-        placement.flags = 2; // restores to maximized
+    if ((state & Qt::WindowMinimized) && (state & Qt::WindowMaximized))
+        placement.flags = 2; // minimized from maximized: restores to maximized
 
     QRect client = (state & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
         ? m_window->normalGeometry()
@@ -68,6 +68,7 @@ void WidgetFormWindow::setPlacement(const WindowPlacement& placement)
                            .boundedTo(m_window->maximumSize())
                            .expandedTo(m_window->minimumSize());
     m_window->setGeometry(QRect(QPoint(placement.left, placement.top), size));
+    m_restoreToMaximized = placement.flags & 2;
 }
 
 void WidgetFormWindow::setShowState(WindowPlacement::ShowCmd state)
@@ -77,7 +78,8 @@ void WidgetFormWindow::setShowState(WindowPlacement::ShowCmd state)
     if (state == WindowPlacement::Maximized)
         states |= Qt::WindowMaximized;
     else if (state == WindowPlacement::Minimized && m_kind == Kind::MainWindow)
-        states |= Qt::WindowMinimized;
+        states |= m_restoreToMaximized ? (Qt::WindowMinimized | Qt::WindowMaximized)
+                                       : Qt::WindowMinimized;
     m_window->setWindowState(states);
 }
 

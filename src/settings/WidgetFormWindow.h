@@ -5,7 +5,8 @@
 class QWidget;
 
 // The placement of a real top-level widget, for a form store. The rectangle is the window's
-// client area (QWidget::geometry), which the toolkit places exactly whatever the frame.
+// client area (QWidget::geometry), which the toolkit places exactly whatever the frame. The
+// toolkit has no minimized and maximized positions: they are written as -1 and not applied.
 class WidgetFormWindow : public FormWindow
 {
 public:
@@ -30,4 +31,5 @@ public:
 private:
     QWidget* m_window;
     Kind m_kind;
+    bool m_restoreToMaximized = false;
 };

@@ -77,6 +77,19 @@ TEST(IniFile, WritesSectionsAndKeysInOrderOfFirstWriteWithCrLfAndEmptyLine)
         bytes("[B]\r\none=first again\r\nTHREE=3\r\n\r\n[A]\r\ntwo= 2 \r\n\r\n"));
 }
 
+TEST(IniFile, ALineBreakInAValueCannotStartNewKeysOrSections)
+{
+    TempFolder folder;
+    IniFile file(folder.path("a.ini"));
+    file.writeString(
+        "MainWindow", "msgDateError_Caption", "Bad date\r\n[Options]\ncbSWLMode_Checked=TRUE\r");
+    EXPECT_EQ(folder.take("a.ini"),
+        bytes("[MainWindow]\r\nmsgDateError_Caption=Bad date [Options] cbSWLMode_Checked=TRUE "
+              "\r\n\r\n"));
+    IniFile again(folder.path("a.ini"));
+    EXPECT_EQ(again.sectionNames(), QStringList { "MainWindow" });
+}
+
 TEST(IniFile, RewriteKeepsTheOrderOfAReadFile)
 {
     TempFolder folder;

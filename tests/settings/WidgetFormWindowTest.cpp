@@ -86,6 +86,23 @@ private Q_SLOTS:
         FormStore store(ini, QStringLiteral("MainWindow"), &placement, kParts);
         store.RestoreFormPlacement();
         QVERIFY(window.windowState() & Qt::WindowMinimized);
+        QVERIFY(!(window.windowState() & Qt::WindowMaximized));
+    }
+
+    void minimizedFromMaximizedRestoresToMaximized()
+    {
+        QFile::remove(path());
+        IniFile ini(path());
+        ini.writeString("MainWindow", "ShowCmd", "2");
+        ini.writeString("MainWindow", "Flags", "2");
+        ini.writeString("MainWindow", "NormPos", "40,50,340,250");
+        QMainWindow window;
+        WidgetFormWindow placement(&window, WidgetFormWindow::Kind::MainWindow);
+        FormStore store(ini, QStringLiteral("MainWindow"), &placement, kParts);
+        store.RestoreFormPlacement();
+        QCOMPARE(window.windowState(), Qt::WindowMinimized | Qt::WindowMaximized);
+        QCOMPARE(placement.placement().flags, 2);
+        QCOMPARE(placement.placement().showCmd, int(WindowPlacement::Minimized));
     }
 };
 
