@@ -221,8 +221,11 @@ QByteArray encode(const FieldValue& value,
         if (!d)
             throw notHandled(tableName, column);
         switch (column.kind) {
-        case CsvColumnKind::AsciiDateTime:
-            return CsvDateTime::formatDateTime(*d).toLatin1();
+        case CsvColumnKind::AsciiDateTime: {
+            QByteArray out;
+            CsvDateTime::appendDateTime(out, *d);
+            return out;
+        }
         case CsvColumnKind::AsciiDate:
             return CsvDateTime::formatDate(*d).toLatin1();
         case CsvColumnKind::AsciiTime:
@@ -237,6 +240,54 @@ QByteArray encode(const FieldValue& value,
     }
     }
     return {};
+}
+
+FieldValue fieldValue(const QsoRecord& record, Field field)
+{
+    if (!record.hasValue(field))
+        return {};
+    switch (QsoFields::def(field).type) {
+    case FieldType::Text:
+        return record.text(field);
+    case FieldType::Integer:
+        return *record.integer(field);
+    case FieldType::Date:
+    case FieldType::DateTime:
+        return *record.dateTime(field);
+    }
+    return {};
+}
+
+void appendCell(QByteArray& out,
+    const QsoRecord& record,
+    Field field,
+    const CsvColumn& column,
+    const FieldDef& fileField,
+    const CodePageTable& codePage,
+    const QString& tableName)
+{
+    if (!record.hasValue(field))
+        return;
+    const FieldType type = QsoFields::def(field).type;
+    if (type == FieldType::Text && fileField.type == FieldType::Text
+        && column.kind == CsvColumnKind::String) {
+        const std::string_view utf8 = record.textUtf8(field);
+        bool plain = utf8.size() <= static_cast<std::size_t>(fileField.size);
+        for (std::size_t i = 0; plain && i < utf8.size(); ++i) {
+            const char c = utf8[i];
+            plain = static_cast<unsigned char>(c) < 0x80 && c != ';' && c != '"' && c != '\r'
+                && c != '\n';
+        }
+        if (plain) {
+            out.append(utf8.data(), static_cast<qsizetype>(utf8.size()));
+            return;
+        }
+    } else if ((type == FieldType::Date || type == FieldType::DateTime)
+        && fileField.type == FieldType::DateTime && column.kind == CsvColumnKind::AsciiDateTime) {
+        CsvDateTime::appendDateTime(out, *record.dateTime(field));
+        return;
+    }
+    out.append(encode(fieldValue(record, field), column, fileField, codePage, tableName));
 }
 
 } // namespace CsvCellCodec

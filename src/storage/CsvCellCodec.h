@@ -3,6 +3,7 @@
 #include "CsvColumn.h"
 #include "FieldValue.h"
 #include "QsoFields.h"
+#include "QsoRecord.h"
 
 #include <QByteArray>
 #include <QString>
@@ -29,6 +30,19 @@ QByteArray encode(const FieldValue& value,
     const FieldDef& field,
     const CodePageTable& codePage,
     const QString& tableName);
+
+// Appends the cell text of a record's field, as encode() would give it, without building
+// intermediate texts where the value is plain ASCII that fits its field.
+void appendCell(QByteArray& out,
+    const QsoRecord& record,
+    Field field,
+    const CsvColumn& column,
+    const FieldDef& fileField,
+    const CodePageTable& codePage,
+    const QString& tableName);
+
+// A record's field as a value: no value when the field was never set.
+FieldValue fieldValue(const QsoRecord& record, Field field);
 
 // Text as a cell: quoted, inner quotes doubled, when it holds a separator, a quote, CR or LF.
 QString quoted(const QString& text, bool always = false);

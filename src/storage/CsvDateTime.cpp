@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 
 namespace CsvDateTime {
 
@@ -62,13 +63,11 @@ namespace {
     constexpr double kSecondsPerDay = 86400.0;
     constexpr double kUnixEpochDays = 25569.0; // 1970-01-01 counted from 1899-12-30
 
-    QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QChar(u'0')); }
-
 } // namespace
 
 std::optional<DateTime> parseDateTime(QStringView text)
 {
-    // Day and month range are checked after reading; a missing day stays 0 and fails.
+    // A value that ends before its day keeps day 0 and fails.
     static constexpr std::array<Part, 6> parts { kYear, kMonth, Part { 2, 1, 31, u" " }, kHour,
         kMinute, kLastSecond };
     const auto v = readParts(text, parts);
@@ -104,18 +103,48 @@ std::optional<DateTime> parseTime(QStringView text)
 QString formatDate(DateTime value)
 {
     const QDate d = value.date();
-    return QStringLiteral("%1-%2-%3")
-        .arg(d.year(), 4, 10, QChar(u'0'))
-        .arg(twoDigits(d.month()), twoDigits(d.day()));
+    char buf[16];
+    const int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year(), d.month(), d.day());
+    return QString::fromLatin1(buf, n);
 }
 
 QString formatTime(DateTime value)
 {
     const QTime t = value.time();
-    return twoDigits(t.hour()) + u':' + twoDigits(t.minute()) + u':' + twoDigits(t.second());
+    char buf[16];
+    const int n
+        = std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t.hour(), t.minute(), t.second());
+    return QString::fromLatin1(buf, n);
 }
 
-QString formatDateTime(DateTime value) { return formatDate(value) + u' ' + formatTime(value); }
+QString formatDateTime(DateTime value)
+{
+    QByteArray out;
+    appendDateTime(out, value);
+    return QString::fromLatin1(out);
+}
+
+void appendDateTime(QByteArray& out, DateTime value)
+{
+    const QDate d = value.date();
+    const QTime t = value.time();
+    const int year = d.year();
+    if (year < 0 || year > 9999) {
+        char buf[40];
+        const int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", year,
+            d.month(), d.day(), t.hour(), t.minute(), t.second());
+        out.append(buf, n);
+        return;
+    }
+    // The common case without a formatting call: a log of a million dates is written often.
+    const auto digit = [](int v) { return static_cast<char>('0' + v); };
+    const char buf[19] = { digit(year / 1000), digit(year / 100 % 10), digit(year / 10 % 10),
+        digit(year % 10), '-', digit(d.month() / 10), digit(d.month() % 10), '-',
+        digit(d.day() / 10), digit(d.day() % 10), ' ', digit(t.hour() / 10), digit(t.hour() % 10),
+        ':', digit(t.minute() / 10), digit(t.minute() % 10), ':', digit(t.second() / 10),
+        digit(t.second() % 10) };
+    out.append(buf, sizeof buf);
+}
 
 QString formatUnixHex(DateTime value, qint64 correctionSeconds)
 {

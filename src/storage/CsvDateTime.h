@@ -2,6 +2,7 @@
 
 #include "DateTime.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
@@ -20,6 +21,8 @@ std::optional<DateTime> parseTime(QStringView text);
 QString formatDateTime(DateTime value);
 QString formatDate(DateTime value);
 QString formatTime(DateTime value);
+// Appends "yyyy-mm-dd hh:nn:ss" in ASCII.
+void appendDateTime(QByteArray& out, DateTime value);
 
 // Whole seconds since 1970-01-01 00:00:00 as eight upper-case hexadecimal digits; empty
 // when the count does not fit 32 bits.

@@ -31,6 +31,14 @@ void CsvRecordStore::appendSlice(
     m_seps.insert(m_seps.end(), separators, separators + count);
 }
 
+int CsvRecordStore::appendLine(std::string_view text, const std::uint16_t* separators, int count)
+{
+    const qsizetype begin = m_text.size();
+    m_text.append(text.data(), static_cast<qsizetype>(text.size()));
+    appendSlice(begin, static_cast<qsizetype>(text.size()), separators, count);
+    return this->count() - 1;
+}
+
 int CsvRecordStore::appendEmpty(int cells)
 {
     const qsizetype begin = m_text.size();

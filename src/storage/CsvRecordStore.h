@@ -24,6 +24,8 @@ public:
     // A record from the slice [begin, begin + size) of the text, with separators at the
     // given offsets from its start.
     void appendSlice(qsizetype begin, qsizetype size, const std::uint16_t* separators, int count);
+    // A record with the given line text and separator offsets, at the end of the text.
+    int appendLine(std::string_view text, const std::uint16_t* separators, int count);
     // A record of `cells` empty cells at the end of the text.
     int appendEmpty(int cells);
 

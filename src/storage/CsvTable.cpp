@@ -205,13 +205,54 @@ int CsvTable::appendRecord()
     return m_records.appendEmpty(cells);
 }
 
+int CsvTable::appendRecord(const QsoRecord& record)
+{
+    if (!m_open)
+        throw std::logic_error("the file table is closed");
+    bool inOrder = true;
+    for (std::size_t i = 0; i < m_columns.size(); ++i)
+        inOrder = inOrder && m_columns[i].physical == static_cast<int>(i);
+    if (!inOrder) {
+        const int r = appendRecord();
+        for (const FieldDef& f : QsoFields::all()) {
+            if (m_fieldColumn[static_cast<std::size_t>(QsoFields::index(f.field))] >= 0)
+                setValue(r, f.field, CsvCellCodec::fieldValue(record, f.field));
+        }
+        return r;
+    }
+    // Columns stand in definition order: the line is built in one go.
+    std::vector<int>& columnField = m_columnField;
+    columnField.assign(m_columns.size(), -1);
+    for (std::size_t f = 0; f < m_fieldColumn.size(); ++f) {
+        if (m_fieldColumn[f] >= 0)
+            columnField[static_cast<std::size_t>(m_fieldColumn[f])] = static_cast<int>(f);
+    }
+    std::vector<std::uint16_t>& seps = m_lineSeps;
+    seps.resize(m_columns.empty() ? 0 : m_columns.size() - 1);
+    m_line.clear();
+    for (std::size_t i = 0; i < m_columns.size(); ++i) {
+        if (i > 0) {
+            seps[i - 1] = static_cast<std::uint16_t>(m_line.size());
+            m_line.append(CsvRecordStore::kSeparator);
+        }
+        if (columnField[i] < 0)
+            continue;
+        const Field field = QsoFields::fromIndex(columnField[i]);
+        CsvCellCodec::appendCell(
+            m_line, record, field, m_columns[i], fieldDef(field), *m_codePage, m_tableName);
+    }
+    return m_records.appendLine(
+        std::string_view(m_line.constData(), static_cast<std::size_t>(m_line.size())), seps.data(),
+        static_cast<int>(m_columns.size()) - 1);
+}
+
 void CsvTable::setValue(int record, Field field, const FieldValue& value)
 {
     if (record < 0 || record >= recordCount())
         throw std::out_of_range("no such record in the file table");
     const CsvColumn& column = columnOf(field);
     const QByteArray bytes
-        = CsvCellCodec::encode(value, column, fieldDef(field), codePage(), m_tableName);
+        = CsvCellCodec::encode(value, column, fieldDef(field), *m_codePage, m_tableName);
     m_records.setCell(record, column.physical,
         std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }

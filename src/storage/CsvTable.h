@@ -4,6 +4,7 @@
 #include "CsvRecordStore.h"
 #include "FieldValue.h"
 #include "QsoFields.h"
+#include "QsoRecord.h"
 
 #include <QString>
 
@@ -57,6 +58,9 @@ public:
 
     // A new record at the end with every cell empty; returns its index.
     int appendRecord();
+    // A new record at the end holding the values of a QSO, as appendRecord() followed by
+    // setValue() for every field with a column would give it; much faster for long logs.
+    int appendRecord(const QsoRecord& record);
     // Encodes a value into the field's cell; text is cut to the field's size.
     void setValue(int record, Field field, const FieldValue& value);
 
@@ -82,6 +86,10 @@ private:
     QString m_header;
     std::vector<CsvColumn> m_columns;
     std::array<int, kFieldCount> m_fieldColumn {};
+    // Reused while records are appended.
+    QByteArray m_line;
+    std::vector<std::uint16_t> m_lineSeps;
+    std::vector<int> m_columnField;
     CsvRecordStore m_records;
     bool m_open = false;
 };

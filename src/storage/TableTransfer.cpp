@@ -36,22 +36,6 @@ std::vector<Field> sharedFields(const CsvTable& table)
     return fields;
 }
 
-FieldValue valueOf(const QsoRecord& record, Field field)
-{
-    if (!record.hasValue(field))
-        return {};
-    switch (QsoFields::def(field).type) {
-    case FieldType::Text:
-        return record.text(field);
-    case FieldType::Integer:
-        return *record.integer(field);
-    case FieldType::Date:
-    case FieldType::DateTime:
-        return *record.dateTime(field);
-    }
-    return {};
-}
-
 } // namespace
 
 namespace TableTransfer {
@@ -103,14 +87,9 @@ int saveToDataSet(WorkingTable& source, CsvTable& target)
         return -1;
     target.open();
     target.emptyTable();
-    const std::vector<Field> fields = sharedFields(target);
     const int count = source.recordCount();
-    for (int i = 0; i < count; ++i) {
-        const QsoRecord& record = source.record(i);
-        const int r = target.appendRecord();
-        for (Field field : fields)
-            target.setValue(r, field, valueOf(record, field));
-    }
+    for (int i = 0; i < count; ++i)
+        target.appendRecord(source.record(i));
     return count;
 }
 

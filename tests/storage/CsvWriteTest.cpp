@@ -1,4 +1,5 @@
 #include "CodePage.h"
+#include "CsvCellCodec.h"
 #include "CsvError.h"
 #include "CsvTable.h"
 #include "StorageTestSupport.h"
@@ -309,6 +310,41 @@ TEST(CsvWrite, AReadOnlyFileIsNotReplaced)
     ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner));
     expectSaveFails(path, QStringLiteral("Cannot create file \"%1\". ").arg(path));
     EXPECT_EQ(readBytes(path), old);
+}
+
+TEST(CsvWrite, AWholeQsoIsWrittenAsItsFieldsWouldBe)
+{
+    QsoRecord plain;
+    plain.setText(Field::Call, u"DL1ABC");
+    plain.setDateTime(Field::Date, DateTime::fromDate(QDate(2012, 5, 19)));
+    plain.setDateTime(Field::QsoDate, at(2012, 5, 19, 23, 59));
+    plain.setText(Field::MyCall, u"");
+    QsoRecord tricky;
+    tricky.setInteger(Field::Id, -7);
+    tricky.setText(Field::Call, u"a;b");
+    tricky.setText(Field::Cnty, u"Нижний \"Новгород\"\r\nобл.");
+    tricky.setText(Field::NumberSent, QString(25, u'9'));
+    tricky.setText(Field::NumberRcvd, QString(25, u'Ж'));
+    tricky.setText(Field::MyCall, u"  R1ABC ");
+    const QsoRecord records[] = { plain, tricky, QsoRecord() };
+
+    for (const char* layout : { "", "header_reordered.csv" }) {
+        CsvTable t;
+        if (*layout)
+            t.loadFromFile(fixture(QString::fromLatin1(layout)));
+        else
+            t.open();
+        const int first = t.recordCount();
+        for (const QsoRecord& q : records) {
+            const int whole = t.appendRecord(q);
+            const int byField = t.appendRecord();
+            for (const FieldDef& f : QsoFields::all())
+                t.setValue(byField, f.field, CsvCellCodec::fieldValue(q, f.field));
+            EXPECT_EQ(t.recordText(whole).toStdString(), t.recordText(byField).toStdString())
+                << layout;
+        }
+        EXPECT_EQ(t.recordCount(), first + 6);
+    }
 }
 
 TEST(CsvWrite, FieldsWithoutAColumnFail)
