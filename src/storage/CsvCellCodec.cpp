@@ -252,6 +252,8 @@ FieldValue fieldValue(const QsoRecord& record, Field field)
     case FieldType::Integer:
         return *record.integer(field);
     case FieldType::Date:
+        // A date field holds a day; whatever time came with it is not part of the value.
+        return record.dateTime(field)->dateOnly();
     case FieldType::DateTime:
         return *record.dateTime(field);
     }
@@ -284,7 +286,8 @@ void appendCell(QByteArray& out,
         }
     } else if ((type == FieldType::Date || type == FieldType::DateTime)
         && fileField.type == FieldType::DateTime && column.kind == CsvColumnKind::AsciiDateTime) {
-        CsvDateTime::appendDateTime(out, *record.dateTime(field));
+        const DateTime value = *record.dateTime(field);
+        CsvDateTime::appendDateTime(out, type == FieldType::Date ? value.dateOnly() : value);
         return;
     }
     out.append(encode(fieldValue(record, field), column, fileField, codePage, tableName));

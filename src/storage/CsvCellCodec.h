@@ -41,7 +41,8 @@ void appendCell(QByteArray& out,
     const CodePageTable& codePage,
     const QString& tableName);
 
-// A record's field as a value: no value when the field was never set.
+// A record's field as a value: no value when the field was never set, the day alone for a
+// date field.
 FieldValue fieldValue(const QsoRecord& record, Field field);
 
 // Text as a cell: quoted, inner quotes doubled, when it holds a separator, a quote, CR or LF.

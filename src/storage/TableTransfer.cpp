@@ -3,7 +3,6 @@
 #include "CsvTable.h"
 #include "WorkingTable.h"
 
-#include <optional>
 #include <vector>
 
 namespace {

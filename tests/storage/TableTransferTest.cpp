@@ -187,6 +187,19 @@ TEST(TableTransfer, ARefusedPendingRecordStopsTheSave)
     EXPECT_FALSE(source.controlsDisabled());
 }
 
+TEST(TableTransfer, ADateIsSavedAsItsDayAtMidnight)
+{
+    WorkingTable source;
+    ASSERT_TRUE(source.append());
+    source.setValue(Field::Date, at(2012, 5, 19, 12, 34));
+    source.setValue(Field::QsoDate, at(2012, 5, 19, 12, 34));
+    ASSERT_TRUE(source.post());
+    CsvTable csv;
+    ASSERT_EQ(TableTransfer::saveToDataSet(source, csv), 1);
+    EXPECT_EQ(
+        csv.recordText(0), QStringLiteral(";;;;;;;;;2012-05-19 12:34:00;2012-05-19 00:00:00;;;;;"));
+}
+
 TEST(TableTransfer, TextLongerThanTheFileFieldIsCut)
 {
     WorkingTable source;
