@@ -135,7 +135,7 @@ void LogGrid::followTableCursor(int row)
 void LogGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableView::currentChanged(current, previous);
-    if (m_syncing || !current.isValid())
+    if (m_syncing || m_model.isChangingRows() || !current.isValid())
         return;
     WorkingTable& table = m_model.table();
     if (current.row() == table.currentRow())

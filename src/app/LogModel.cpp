@@ -94,13 +94,29 @@ bool LogModel::setData(const QModelIndex& index, const QVariant& value, int role
     return m_table.setTypedText(field, text);
 }
 
-void LogModel::rowAboutToBeInserted(int row) { beginInsertRows({}, row, row); }
+void LogModel::rowAboutToBeInserted(int row)
+{
+    m_changingRows = true;
+    beginInsertRows({}, row, row);
+}
 
-void LogModel::rowInserted(int) { endInsertRows(); }
+void LogModel::rowInserted(int)
+{
+    endInsertRows();
+    m_changingRows = false;
+}
 
-void LogModel::rowAboutToBeRemoved(int row) { beginRemoveRows({}, row, row); }
+void LogModel::rowAboutToBeRemoved(int row)
+{
+    m_changingRows = true;
+    beginRemoveRows({}, row, row);
+}
 
-void LogModel::rowRemoved(int) { endRemoveRows(); }
+void LogModel::rowRemoved(int)
+{
+    endRemoveRows();
+    m_changingRows = false;
+}
 
 void LogModel::rowChanged(int row)
 {
@@ -110,9 +126,17 @@ void LogModel::rowChanged(int row)
     Q_EMIT headerDataChanged(Qt::Vertical, row, row);
 }
 
-void LogModel::aboutToReset() { beginResetModel(); }
+void LogModel::aboutToReset()
+{
+    m_changingRows = true;
+    beginResetModel();
+}
 
-void LogModel::reset() { endResetModel(); }
+void LogModel::reset()
+{
+    endResetModel();
+    m_changingRows = false;
+}
 
 void LogModel::currentChanged(int row) { Q_EMIT currentRowChanged(row); }
 

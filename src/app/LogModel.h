@@ -23,6 +23,9 @@ public:
     ~LogModel() override;
 
     WorkingTable& table() const { return m_table; }
+    // True while rows are being inserted, removed or reset: the views' cursor moves then
+    // follow the table, they do not steer it.
+    bool isChangingRows() const { return m_changingRows; }
 
     static Field fieldOfColumn(int column);
     static int columnOfField(Field field);
@@ -56,4 +59,5 @@ private:
 
     WorkingTable& m_table;
     std::array<QString, kFieldCount> m_titles;
+    bool m_changingRows = false;
 };

@@ -4,6 +4,7 @@
 #include "CodePage.h"
 #include "Desktop.h"
 #include "EntryRules.h"
+#include "FileCommands.h"
 #include "FileDialogs.h"
 #include "LogGrid.h"
 #include "LogItemDelegate.h"
@@ -15,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMenuBar>
@@ -114,6 +116,18 @@ TMainWindow::TMainWindow(const MainWindowServices& services, QWidget* parent)
     m_rules
         = std::make_unique<EntryRules>(mdLog, *dbgLog, *m_prompts, *m_optionsProxy, *m_messages);
     mdLog.setEvents(m_rules.get());
+    m_fileCommands = std::make_unique<FileCommands>(*this);
+    const std::pair<const char*, void (FileCommands::*)()> fileActions[] = {
+        { "aNewFile", &FileCommands::aNewFileExecute },
+        { "aOpenFile", &FileCommands::aOpenFileExecute },
+        { "aSaveFile", &FileCommands::aSaveFileExecute },
+        { "aSaveAs", &FileCommands::aSaveAsExecute },
+    };
+    for (const auto& [name, handler] : fileActions) {
+        connect(action(QString::fromLatin1(name)), &QAction::triggered, this, [this, handler] {
+            runCommand([this, handler] { (m_fileCommands.get()->*handler)(); });
+        });
+    }
 
     connect(m_model, &LogModel::tableStateChanged, this, &TMainWindow::updateActions);
     connect(m_model, &QAbstractItemModel::modelReset, this, &TMainWindow::updateActions);
@@ -132,6 +146,7 @@ TMainWindow::TMainWindow(const MainWindowServices& services, QWidget* parent)
 
 TMainWindow::~TMainWindow()
 {
+    m_fileCommands.reset();
     // The grid and its model watch the table, which is a member: they go first.
     mdLog.setEvents(nullptr);
     delete dbgLog;
@@ -306,6 +321,17 @@ void TMainWindow::showEvent(QShowEvent* event)
         m_shown = true;
         runCommand([this] { FormShow(); });
     }
+}
+
+void TMainWindow::closeEvent(QCloseEvent* event)
+{
+    bool mayClose = false;
+    runCommand([this, &mayClose] { mayClose = m_fileCommands->FormCloseQuery(); });
+    if (!mayClose) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void TMainWindow::FormShow()

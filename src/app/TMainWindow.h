@@ -11,6 +11,7 @@
 
 class Desktop;
 class EntryRules;
+class FileCommands;
 class FileDialogs;
 class LogGrid;
 class LogItemDelegate;
@@ -77,8 +78,11 @@ public:
     // the program goes on.
     void runCommand(const std::function<void()>& command);
 
+    FileCommands& fileCommands() const { return *m_fileCommands; }
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void FormShow();
@@ -108,6 +112,7 @@ private:
     QTableView* dbgLog1 = nullptr;
     QStandardItemModel* m_hiddenModel = nullptr;
     std::unique_ptr<EntryRules> m_rules;
+    std::unique_ptr<FileCommands> m_fileCommands;
     QMenu* m_exportMenu = nullptr;
     bool m_shown = false;
 };
