@@ -1,11 +1,20 @@
 #include "AppForms.h"
 
+#include "FormStore.h"
 #include "MsgDlgConfirm.h"
+#include "TOptions.h"
 
 AppForms::AppForms(const MainWindowServices& services)
     : m_mainWindow(std::make_unique<TMainWindow>(services))
     , m_confirm(std::make_unique<TMsgDlgConfirm>())
+    , m_options(std::make_unique<TOptions>(m_mainWindow->appStorage(), m_mainWindow.get()))
 {
+    m_options->FormStorage().RestoreFormPlacement();
+    m_mainWindow->setOptionsDialog(m_options.get());
 }
 
-AppForms::~AppForms() = default;
+AppForms::~AppForms()
+{
+    m_mainWindow->setOptionsDialog(nullptr);
+    m_options.reset();
+}

@@ -5,6 +5,7 @@
 #include <memory>
 
 class TMsgDlgConfirm;
+class TOptions;
 
 // The program's three forms, created in their fixed order: the main window, the
 // confirmation dialog, the options dialog. The options are restored before the main
@@ -17,8 +18,11 @@ public:
 
     TMainWindow& mainWindow() { return *m_mainWindow; }
     TMsgDlgConfirm& confirmDialog() { return *m_confirm; }
+    TOptions& options() { return *m_options; }
 
 private:
     std::unique_ptr<TMainWindow> m_mainWindow;
     std::unique_ptr<TMsgDlgConfirm> m_confirm;
+    // Destroyed first: it stores its values into the main window's settings file.
+    std::unique_ptr<TOptions> m_options;
 };

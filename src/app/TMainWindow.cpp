@@ -1,11 +1,15 @@
 #include "TMainWindow.h"
 
 #include "AppPaths.h"
+#include "AppStorage.h"
 #include "CodePage.h"
 #include "Desktop.h"
 #include "EntryRules.h"
 #include "FileCommands.h"
 #include "FileDialogs.h"
+#include "FormStore.h"
+#include "GridLayoutBinding.h"
+#include "GridLayoutStore.h"
 #include "LogGrid.h"
 #include "LogItemDelegate.h"
 #include "LogModel.h"
@@ -13,12 +17,15 @@
 #include "MessageLabels.h"
 #include "QtDesktop.h"
 #include "QtFileDialogs.h"
+#include "TOptions.h"
+#include "WidgetFormWindow.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QMenuBar>
 #include <QStandardItemModel>
 #include <QStatusBar>
@@ -64,6 +71,9 @@ private:
 
 TMainWindow::TMainWindow(const MainWindowServices& services, QWidget* parent)
     : QMainWindow(parent)
+    , m_appStorage(services.configFolder.isEmpty()
+              ? AppStorage::open()
+              : AppStorage::open(services.configFolder, services.configFolder))
     , m_regional(RegionalSettings::fromLocale())
     , mdLog(&CodePage::system())
     , m_noOptions(std::make_unique<NoEntryOptions>())
@@ -108,6 +118,22 @@ TMainWindow::TMainWindow(const MainWindowServices& services, QWidget* parent)
     m_messages = std::make_unique<MessageLabels>(this);
     createHiddenGrid();
 
+    m_placement = std::make_unique<WidgetFormWindow>(this, WidgetFormWindow::Kind::MainWindow);
+    m_formStorage = std::make_unique<FormStore>(*m_appStorage, QStringLiteral("MainWindow"),
+        m_placement.get(),
+        FormStore::StoreWindowState | FormStore::StoreSize | FormStore::StoreLocation);
+    for (const char* name : { "msgDateError", "msgBandError", "msgModeError", "msgTimeError" }) {
+        QLabel* label = m_messages->label(QString::fromLatin1(name));
+        m_formStorage->addProperty(StoredProperty::textProperty(
+            QString::fromLatin1(name) + QStringLiteral(".Caption"),
+            [label] { return label->text(); },
+            [label](const QString& text) { label->setText(text); }));
+    }
+    m_formStorage->linkHiddenGrid(
+        QStringLiteral("TMainWindow"), QStringLiteral("dbgLog1"),
+        [this] { return GridLayoutBinding::capture(*dbgLog1, hiddenGridFieldNames()); },
+        [this](const GridLayoutColumns& columns) { GridLayoutBinding::apply(*dbgLog1, columns); });
+
     m_delegate
         = new LogItemDelegate(m_regional, CodePage::system(), *m_prompts, *m_messages, dbgLog);
     dbgLog->setItemDelegate(m_delegate);
@@ -146,6 +172,7 @@ TMainWindow::TMainWindow(const MainWindowServices& services, QWidget* parent)
 
 TMainWindow::~TMainWindow()
 {
+    m_formStorage.reset();
     m_fileCommands.reset();
     // The grid and its model watch the table, which is a member: they go first.
     mdLog.setEvents(nullptr);
@@ -179,7 +206,7 @@ void TMainWindow::createActions()
     addCommand(QStringLiteral("aExportADIF"), tr("ADIF..."), nullptr);
     addCommand(QStringLiteral("aExportEDI"), tr("EDI..."), nullptr);
     addCommand(QStringLiteral("aExportCabrillo"), tr("Cabrillo..."), nullptr);
-    addCommand(QStringLiteral("aOptions"), tr("Options..."), nullptr);
+    addCommand(QStringLiteral("aOptions"), tr("Options..."), &TMainWindow::aOptionsExecute);
     addCommand(QStringLiteral("aExit"), tr("Exit"), nullptr);
     addCommand(QStringLiteral("aShowMap"), tr("Show map"), nullptr)
         ->setIcon(icon(QStyle::SP_DriveNetIcon));
@@ -331,11 +358,53 @@ void TMainWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    runCommand([this] { FormClose(); });
     QMainWindow::closeEvent(event);
+}
+
+void TMainWindow::FormClose()
+{
+    m_formStorage->SaveFormPlacement();
+    GridLayoutStore::writeLogGrid(*m_formStorage, QStringLiteral("dbgLog"),
+        GridLayoutBinding::capture(*dbgLog, logGridFieldNames()));
+}
+
+QStringList TMainWindow::logGridFieldNames() const
+{
+    QStringList names;
+    for (int column = 0; column < LogModel::kColumnCount; ++column)
+        names << QsoFields::name(LogModel::fieldOfColumn(column));
+    return names;
+}
+
+QStringList TMainWindow::hiddenGridFieldNames() const
+{
+    QStringList names;
+    for (int column = 0; column < m_hiddenModel->columnCount(); ++column)
+        names << m_hiddenModel->headerData(column, Qt::Horizontal).toString();
+    return names;
+}
+
+void TMainWindow::setOptionsDialog(TOptions* options)
+{
+    m_optionsDialog = options;
+    setEntryOptions(options);
+}
+
+void TMainWindow::aOptionsExecute()
+{
+    if (m_optionsDialog)
+        m_optionsDialog->exec();
 }
 
 void TMainWindow::FormShow()
 {
+    GridLayoutColumns layout = GridLayoutBinding::capture(*dbgLog, logGridFieldNames());
+    GridLayoutStore::readLogGrid(
+        *m_appStorage, QStringLiteral("MainWindow"), QStringLiteral("dbgLog"), layout);
+    GridLayoutBinding::apply(*dbgLog, layout);
+    m_formStorage->RestoreFormPlacement();
+
     sVersion = AppPaths::versionText();
     SetCurrentFileName(QString());
     m_rules->setCheckCancel(false);

@@ -12,6 +12,10 @@
 class Desktop;
 class EntryRules;
 class FileCommands;
+class FormStore;
+class IniFile;
+class TOptions;
+class WidgetFormWindow;
 class FileDialogs;
 class LogGrid;
 class LogItemDelegate;
@@ -30,6 +34,8 @@ struct MainWindowServices
     Prompts* prompts = nullptr;
     FileDialogs* fileDialogs = nullptr;
     Desktop* desktop = nullptr;
+    // Folder of the settings file; empty for the program's own.
+    QString configFolder;
 };
 
 // The main window: the log grid over the working table, the menus, the toolbar and the
@@ -55,6 +61,11 @@ public:
 
     // The options dialog is created after the window; until then every switch is off.
     void setEntryOptions(const EntryOptions* options);
+    void setOptionsDialog(TOptions* options);
+
+    // The settings file, read when the window is created.
+    IniFile& appStorage() const { return *m_appStorage; }
+    FormStore& formStorage() const { return *m_formStorage; }
 
     QAction* action(const QString& name) const;
 
@@ -86,6 +97,10 @@ protected:
 
 private:
     void FormShow();
+    void FormClose();
+    void aOptionsExecute();
+    QStringList logGridFieldNames() const;
+    QStringList hiddenGridFieldNames() const;
     void createActions();
     void createMenus();
     void createToolBar();
@@ -94,6 +109,8 @@ private:
         const QString& name, const QString& caption, void (TMainWindow::*handler)());
     void dbgLogEnter();
 
+    // Read first: it decides the code page that the log's table is built with.
+    std::unique_ptr<IniFile> m_appStorage;
     RegionalSettings m_regional;
     WorkingTable mdLog;
     std::unique_ptr<Prompts> m_ownPrompts;
@@ -113,6 +130,9 @@ private:
     QStandardItemModel* m_hiddenModel = nullptr;
     std::unique_ptr<EntryRules> m_rules;
     std::unique_ptr<FileCommands> m_fileCommands;
+    std::unique_ptr<WidgetFormWindow> m_placement;
+    std::unique_ptr<FormStore> m_formStorage;
+    TOptions* m_optionsDialog = nullptr;
     QMenu* m_exportMenu = nullptr;
     bool m_shown = false;
 };

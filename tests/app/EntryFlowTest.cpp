@@ -7,6 +7,7 @@
 #include "ScriptedPrompts.h"
 
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -65,6 +66,7 @@ private:
     ScriptedFileDialogs dialogs;
     RecordingDesktop desktop;
     Switches switches;
+    std::unique_ptr<QTemporaryDir> configDir;
     std::unique_ptr<AppForms> forms;
     TMainWindow* w = nullptr;
     std::unique_ptr<GuiDriver> gui;
@@ -76,7 +78,10 @@ void EntryFlowTest::init()
 {
     prompts = ScriptedPrompts();
     switches = Switches();
-    forms = std::make_unique<AppForms>(MainWindowServices { &prompts, &dialogs, &desktop });
+    configDir = std::make_unique<QTemporaryDir>();
+    QVERIFY(configDir->isValid());
+    forms = std::make_unique<AppForms>(
+        MainWindowServices { &prompts, &dialogs, &desktop, configDir->path() });
     w = &forms->mainWindow();
     w->setEntryOptions(&switches);
     gui = std::make_unique<GuiDriver>(*w);

@@ -51,6 +51,7 @@ private:
     ScriptedFileDialogs dialogs;
     RecordingDesktop desktop;
     std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<QTemporaryDir> configDir;
     std::unique_ptr<AppForms> forms;
     TMainWindow* w = nullptr;
 };
@@ -68,7 +69,10 @@ void FileCommandsTest::init()
     dialogs = ScriptedFileDialogs();
     dir = std::make_unique<QTemporaryDir>();
     QVERIFY(dir->isValid());
-    forms = std::make_unique<AppForms>(MainWindowServices { &prompts, &dialogs, &desktop });
+    configDir = std::make_unique<QTemporaryDir>();
+    QVERIFY(configDir->isValid());
+    forms = std::make_unique<AppForms>(
+        MainWindowServices { &prompts, &dialogs, &desktop, configDir->path() });
     w = &forms->mainWindow();
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));

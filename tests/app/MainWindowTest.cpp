@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QToolBar>
 #include <QtTest>
 
@@ -48,6 +49,7 @@ private:
     ScriptedPrompts prompts;
     ScriptedFileDialogs dialogs;
     RecordingDesktop desktop;
+    std::unique_ptr<QTemporaryDir> configDir;
     std::unique_ptr<AppForms> forms;
     std::unique_ptr<QAbstractItemModelTester> tester;
     TMainWindow* w = nullptr;
@@ -58,7 +60,10 @@ void MainWindowTest::initTestCase() { QLocale::setDefault(QLocale(QStringLiteral
 void MainWindowTest::init()
 {
     prompts = ScriptedPrompts();
-    forms = std::make_unique<AppForms>(MainWindowServices { &prompts, &dialogs, &desktop });
+    configDir = std::make_unique<QTemporaryDir>();
+    QVERIFY(configDir->isValid());
+    forms = std::make_unique<AppForms>(
+        MainWindowServices { &prompts, &dialogs, &desktop, configDir->path() });
     w = &forms->mainWindow();
     tester = std::make_unique<QAbstractItemModelTester>(
         &w->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
