@@ -121,6 +121,11 @@ void FileCommands::aOpenFileExecute()
     // not read leaves the log, the title and the current file as they were.
     CsvTable mdCsvLog;
     try {
+        // The table reads a missing file as an empty log; a file that vanished after it was
+        // chosen must not replace the open log with nothing.
+        if (!QFileInfo(*path).isFile())
+            throw CsvError(QStringLiteral("Cannot open file \"%1\". %2")
+                               .arg(*path, QStringLiteral("No such file")));
         mdCsvLog.open();
         mdCsvLog.emptyTable();
         mdCsvLog.loadFromFile(*path);

@@ -229,6 +229,7 @@ void FileCommandsTest::failedOpenKeepsTheLogTitleAndFile_data()
         << QByteArray(";UA1A;599\r\n") << "Error processing first line of CSV file";
     QTest::newRow("121 cells") << kHeader + QByteArray(120, ';') + "\r\n"
                                << "Internal Limit of MAXCOLUMNS (120)";
+    QTest::newRow("vanished after the dialog") << QByteArray() << "No such file";
 }
 
 void FileCommandsTest::failedOpenKeepsTheLogTitleAndFile()
@@ -237,7 +238,8 @@ void FileCommandsTest::failedOpenKeepsTheLogTitleAndFile()
     QFETCH(QString, expected);
     addPosted(QStringLiteral("KEEP"));
     w->SetCurrentFileName(path(QStringLiteral("current.csv")));
-    writeFile(QStringLiteral("bad.csv"), bytes);
+    if (!bytes.isEmpty())
+        writeFile(QStringLiteral("bad.csv"), bytes);
     dialogs.choose(path(QStringLiteral("bad.csv")));
     prompts.answerNo(); // do not save the unsaved log first
     trigger("aOpenFile");
