@@ -26,6 +26,10 @@ LogGrid::LogGrid(LogModel& model, QWidget* parent)
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     verticalHeader()->setMinimumWidth(16);
     setColumnWidth(logicalColumn(Field::Call), 98);
+    // The whole row is highlighted; the cell that takes the next keystroke stands out in it.
+    setStyleSheet(
+        QStringLiteral("QTableView::item:focus { background: palette(base); color: palette(text);"
+                       " border: 2px solid palette(highlight); }"));
 
     connect(&model, &LogModel::currentRowChanged, this, &LogGrid::followTableCursor);
     connect(horizontalHeader(), &QHeaderView::customContextMenuRequested, this,

@@ -35,6 +35,7 @@
 #include <QToolButton>
 
 #include <exception>
+#include <tuple>
 
 namespace {
 
@@ -211,11 +212,21 @@ void TMainWindow::createActions()
     addCommand(QStringLiteral("aShowMap"), tr("Show map"), nullptr)
         ->setIcon(icon(QStyle::SP_DriveNetIcon));
 
-    action(QStringLiteral("aNewFile"))->setShortcut(QKeySequence::New);
-    action(QStringLiteral("aOpenFile"))->setShortcut(QKeySequence::Open);
-    action(QStringLiteral("aSaveFile"))->setShortcut(QKeySequence::Save);
-    action(QStringLiteral("aSaveAs"))->setShortcut(QKeySequence::SaveAs);
-    action(QStringLiteral("aExit"))->setShortcut(QKeySequence::Quit);
+    // The desktop's own keys where it names them; the common ones where it does not (a bare
+    // X11 session has no binding for Quit or Save As).
+    const std::tuple<const char*, QKeySequence::StandardKey, QKeySequence> fileKeys[] = {
+        { "aNewFile", QKeySequence::New, QKeySequence(Qt::CTRL | Qt::Key_N) },
+        { "aOpenFile", QKeySequence::Open, QKeySequence(Qt::CTRL | Qt::Key_O) },
+        { "aSaveFile", QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S) },
+        { "aSaveAs", QKeySequence::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S) },
+        { "aExit", QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q) },
+    };
+    for (const auto& [name, standard, fallback] : fileKeys) {
+        QList<QKeySequence> keys = QKeySequence::keyBindings(standard);
+        if (keys.isEmpty())
+            keys << fallback;
+        action(QString::fromLatin1(name))->setShortcuts(keys);
+    }
     connect(action(QStringLiteral("aExit")), &QAction::triggered, this, &QWidget::close);
 
     addCommand(QStringLiteral("aNewRecord"), tr("New record"), &TMainWindow::aNewRecordExecute)
