@@ -6,6 +6,7 @@
 #include "ScriptedFileDialogs.h"
 #include "ScriptedPrompts.h"
 
+#include <QClipboard>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -56,6 +57,7 @@ private Q_SLOTS:
     void escapeAsksBeforeDroppingARecord();
     void confirmPendingEditYesAndNo();
     void characterOutsideTheCodePageIsRefused();
+    void pastedTextOutsideTheCodePageIsRefused();
     void twentyQsosByKeyboardOnly();
 
 private:
@@ -403,6 +405,28 @@ void EntryFlowTest::characterOutsideTheCodePageIsRefused()
         QTest::Click, gui->focus(), Qt::Key_unknown, QString::fromUtf8("ж"), Qt::NoModifier);
     gui->enter();
     QCOMPARE(w->table().text(Field::Call), QString::fromUtf8("ABж"));
+}
+
+void EntryFlowTest::pastedTextOutsideTheCodePageIsRefused()
+{
+    showWindow(w);
+    gui->type(QStringLiteral("a"));
+    QApplication::clipboard()->setText(QString::fromUtf8("b\u65e5c"));
+    gui->key(Qt::Key_V, Qt::ControlModifier);
+    gui->enter();
+    QCOMPARE(prompts.errors(), QStringList { QString::fromUtf8("msgCharsetError \u65e5") });
+    QVERIFY(w->grid().isEditing()); // the pasted text stays in the cell to be corrected
+    QVERIFY(w->table().isFieldEmpty(Field::Call));
+    // Pasted text is taken as it is otherwise: no capitals.
+    prompts.clear();
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor);
+    editor->clear();
+    QApplication::clipboard()->setText(QStringLiteral("ua3abc"));
+    gui->key(Qt::Key_V, Qt::ControlModifier);
+    gui->enter();
+    QVERIFY(prompts.errors().isEmpty());
+    QCOMPARE(w->table().text(Field::Call), QStringLiteral("ua3abc"));
 }
 
 void EntryFlowTest::twentyQsosByKeyboardOnly()
