@@ -1,0 +1,85 @@
+// Times the log's bulk paths and reports memory: appending records to the working table,
+// copying them to the file table, writing, reading and copying back. Prints figures only.
+
+#include "CsvTable.h"
+#include "TableTransfer.h"
+#include "WorkingTable.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+long residentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').front().toLong();
+    }
+    return -1;
+}
+
+void report(const char* what, int records, qint64 ms)
+{
+    std::printf("%-36s %9d records %8lld ms   RSS %7ld MiB\n", what, records,
+        static_cast<long long>(ms), residentKiB() / 1024);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    const int records = argc > 1 ? std::atoi(argv[1]) : 1000000;
+
+    std::printf("baseline RSS %ld MiB\n", residentKiB() / 1024);
+    WorkingTable table;
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < records; ++i) {
+        table.append();
+        table.setText(Field::Call, QStringLiteral("UA%1ABC").arg(i % 10));
+        table.setText(Field::RstRcvd, QStringLiteral("599"));
+        table.setText(Field::RstSent, QStringLiteral("599"));
+        table.setText(Field::GridSquare, QStringLiteral("KO85SS"));
+        table.setText(Field::Band, QStringLiteral("144"));
+        table.setText(Field::Mode, QStringLiteral("CW"));
+        table.setText(Field::Time, QStringLiteral("12:34"));
+        table.setText(Field::NumberSent, QString::number(i + 1));
+        table.setText(Field::NumberRcvd, QStringLiteral("017"));
+        table.setValue(Field::Date, DateTime::fromDate(QDate(2012, 5, 19)));
+        table.setValue(
+            Field::QsoDate, DateTime::fromDateAndTime(QDate(2012, 5, 19), QTime(12, 34)));
+        table.post();
+    }
+    report("append and post (working table)", table.recordCount(), timer.restart());
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bench.csv"));
+    {
+        CsvTable file;
+        TableTransfer::saveToDataSet(table, file);
+        report("copy to the file table", file.recordCount(), timer.restart());
+        file.saveToFile(path);
+        report("write the file", file.recordCount(), timer.restart());
+    }
+    std::printf("file size %lld MB\n", static_cast<long long>(QFile(path).size() / 1000000));
+    table.emptyTable();
+    {
+        CsvTable file;
+        file.loadFromFile(path);
+        report("read the file", file.recordCount(), timer.restart());
+        TableTransfer::loadFromDataSet(table, file);
+        report("copy to the working table", table.recordCount(), timer.restart());
+    }
+    report("after the file table is gone", table.recordCount(), 0);
+    return 0;
+}
