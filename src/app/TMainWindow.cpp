@@ -15,6 +15,7 @@
 #include "LogModel.h"
 #include "MessageBoxPrompts.h"
 #include "MessageLabels.h"
+#include "ProgramSettings.h"
 #include "QtDesktop.h"
 #include "QtFileDialogs.h"
 #include "TOptions.h"
@@ -462,6 +463,9 @@ void TMainWindow::aDeleteRecordExecute()
     dbgLog->clearSelection();
 }
 
-void TMainWindow::miAboutClick() { }
+void TMainWindow::miAboutClick()
+{
+    m_desktop->openUrl(QUrl(ProgramSettings::read(*m_appStorage).aboutUrl));
+}
 
 void TMainWindow::dbgLogEnter() { m_rules->MoveToNextCell(); }

@@ -41,6 +41,7 @@ private Q_SLOTS:
     void insertKeyInsertsBeforeTheCurrentRow();
     void downFromTheLastRowAppends();
     void anErrorInACommandIsShownAndTheProgramGoesOn();
+    void aboutOpensTheMakersPage();
 
 private:
     void addPosted(const QString& call);
@@ -326,6 +327,13 @@ void MainWindowTest::anErrorInACommandIsShownAndTheProgramGoesOn()
     QCOMPARE(prompts.errors(),
         QStringList { QStringLiteral("Cannot open file \"x.csv\". No such file") });
     QVERIFY(w->isVisible());
+}
+
+void MainWindowTest::aboutOpensTheMakersPage()
+{
+    w->findChild<QAction*>(QStringLiteral("miAbout"))->trigger();
+    QCOMPARE(desktop.urls.size(), 1);
+    QCOMPARE(desktop.urls.front().scheme(), QStringLiteral("https"));
 }
 
 QTEST_MAIN(MainWindowTest)
