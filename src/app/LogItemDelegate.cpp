@@ -168,6 +168,12 @@ bool LogItemDelegate::eventFilter(QObject* object, QEvent* event)
         Q_EMIT enterCommitted();
         return true;
     }
+    if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && editor) {
+        // Tab moves on only with a text that was taken, as Enter does.
+        Q_EMIT const_cast<LogItemDelegate*>(this)->commitData(editor);
+        if (!m_lastCommitAccepted)
+            return true;
+    }
     if (key->key() == Qt::Key_Escape && editor) {
         Q_EMIT closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
         return true;

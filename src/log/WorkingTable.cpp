@@ -49,11 +49,14 @@ bool WorkingTable::moveTo(int row)
     if (isPending()) {
         // Leaving the pending row settles it; the row numbers after it may shift.
         const int pending = m_pendingRow;
-        const bool wasInsert = m_state == State::Insert;
+        const int rowsBefore = rowCount();
         if (!checkBrowseMode())
             return false;
-        if (wasInsert && m_state == State::Browse && rowCount() < pending + 1 && row > pending)
+        // A dropped new record takes its row with it: the rows below move up by one.
+        if (rowCount() < rowsBefore && row > pending)
             --row;
+        if (isEmpty())
+            return true;
         row = std::clamp(row, 0, rowCount() - 1);
     }
     setCurrent(row);

@@ -266,12 +266,21 @@ void EntryFlowTest::typedTimesAreNormalisedOrRefused()
     if (stored.isEmpty()) {
         QCOMPARE(prompts.errors(), QStringList { QStringLiteral("msgTimeError") });
         QVERIFY(w->grid().isEditing());
+        gui->key(Qt::Key_Tab); // Tab does not get past a refused text either
+        QCOMPARE(prompts.errors().size(), 2);
+        QVERIFY(w->grid().isEditing());
+        QCOMPARE(gui->currentField(), Field::Time);
         QCOMPARE(w->table().text(Field::Time), QString());
         gui->key(Qt::Key_Escape); // abandon the edit
         QVERIFY(!w->grid().isEditing());
     } else {
         QVERIFY2(prompts.errors().isEmpty(), qPrintable(prompts.errors().join(u'|')));
         QCOMPARE(w->table().text(Field::Time), stored);
+        // Tab commits a cell too and moves one column right.
+        gui->type(QStringLiteral("ru"));
+        gui->key(Qt::Key_Tab);
+        QCOMPARE(w->table().text(Field::Cnty), QStringLiteral("RU"));
+        QCOMPARE(gui->currentField(), Field::NumberSent);
     }
 }
 

@@ -153,6 +153,21 @@ TEST_F(WorkingTableTest, LeavingAnUnchangedNewRecordDropsIt)
     EXPECT_EQ(table.state(), WorkingTable::State::Browse);
 }
 
+TEST_F(WorkingTableTest, LeavingAnUnchangedInsertedRecordKeepsTheTargetRecord)
+{
+    for (const char* c : { "A", "B", "C", "D" })
+        addQso(QString::fromLatin1(c));
+    ASSERT_TRUE(table.moveTo(1));
+    ASSERT_TRUE(table.insert());
+    // Row 3 is C while the new record stands at row 1; once it is dropped C is row 2.
+    ASSERT_TRUE(table.moveTo(3));
+    EXPECT_EQ(table.rowCount(), 4);
+    EXPECT_EQ(table.currentRecord().text(Field::Call), QStringLiteral("C"));
+    ASSERT_TRUE(table.insert());
+    ASSERT_TRUE(table.moveTo(0));
+    EXPECT_EQ(table.currentRecord().text(Field::Call), QStringLiteral("A"));
+}
+
 TEST_F(WorkingTableTest, LeavingAChangedNewRecordPostsIt)
 {
     addQso(QStringLiteral("A"));
