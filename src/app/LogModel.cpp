@@ -138,11 +138,24 @@ void LogModel::reset()
     m_changingRows = false;
 }
 
-void LogModel::currentChanged(int row) { Q_EMIT currentRowChanged(row); }
+void LogModel::refreshIndicator(int row)
+{
+    // Only the indicator of the cursor's row changes; repainting every row header of a
+    // long log on each keystroke would make typing wait.
+    if (row >= 0 && row < rowCount())
+        Q_EMIT headerDataChanged(Qt::Vertical, row, row);
+}
+
+void LogModel::currentChanged(int row)
+{
+    refreshIndicator(m_indicatorRow);
+    m_indicatorRow = row;
+    refreshIndicator(row);
+    Q_EMIT currentRowChanged(row);
+}
 
 void LogModel::stateChanged()
 {
-    if (rowCount() > 0)
-        Q_EMIT headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
+    refreshIndicator(m_table.currentRow());
     Q_EMIT tableStateChanged();
 }

@@ -56,8 +56,10 @@ private:
     void reset() override;
     void currentChanged(int row) override;
     void stateChanged() override;
+    void refreshIndicator(int row);
 
     WorkingTable& m_table;
     std::array<QString, kFieldCount> m_titles;
     bool m_changingRows = false;
+    int m_indicatorRow = -1;
 };
