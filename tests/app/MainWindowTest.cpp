@@ -9,6 +9,7 @@
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -42,6 +43,7 @@ private Q_SLOTS:
     void downFromTheLastRowAppends();
     void anErrorInACommandIsShownAndTheProgramGoesOn();
     void aboutOpensTheMakersPage();
+    void cornerMenuChoosesColumnsAndSelectsAll();
 
 private:
     void addPosted(const QString& call);
@@ -334,6 +336,31 @@ void MainWindowTest::aboutOpensTheMakersPage()
     w->findChild<QAction*>(QStringLiteral("miAbout"))->trigger();
     QCOMPARE(desktop.urls.size(), 1);
     QCOMPARE(desktop.urls.front().scheme(), QStringLiteral("https"));
+}
+
+void MainWindowTest::cornerMenuChoosesColumnsAndSelectsAll()
+{
+    for (const char* c : { "A", "B", "C" })
+        addPosted(QString::fromLatin1(c));
+    LogGrid& g = w->grid();
+    QMenu* menu = g.cornerMenu();
+    QCOMPARE(menu->actions().size(), 2);
+    QMenu* columns = menu->actions()[0]->menu();
+    QVERIFY(columns);
+    // The captions come from the two hidden labels.
+    QCOMPARE(columns->title(), QStringLiteral("lbAllGridVisibleColumns"));
+    QCOMPARE(menu->actions()[1]->text(), QString());
+
+    Q_EMIT columns->aboutToShow();
+    QCOMPARE(columns->actions().size(), 14);
+    QAction* cnty = columns->actions()[7];
+    QCOMPARE(cnty->text(), QStringLiteral("LOG_CNTY"));
+    QVERIFY(cnty->isChecked());
+    cnty->trigger();
+    QVERIFY(g.isColumnHidden(g.logicalColumn(Field::Cnty)));
+
+    menu->actions()[1]->trigger();
+    QCOMPARE(g.selectionModel()->selectedRows().size(), 3);
 }
 
 QTEST_MAIN(MainWindowTest)
