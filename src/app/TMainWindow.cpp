@@ -465,7 +465,11 @@ void TMainWindow::aDeleteRecordExecute()
 
 void TMainWindow::miAboutClick()
 {
-    m_desktop->openUrl(QUrl(ProgramSettings::read(*m_appStorage).aboutUrl));
+    const QString page = ProgramSettings::read(*m_appStorage).aboutUrl;
+    if (page.isEmpty())
+        m_prompts->message(QStringLiteral("Scriblog ") + sVersion);
+    else
+        m_desktop->openUrl(QUrl(page));
 }
 
 void TMainWindow::dbgLogEnter() { m_rules->MoveToNextCell(); }

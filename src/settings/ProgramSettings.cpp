@@ -8,7 +8,8 @@ ProgramSettings ProgramSettings::defaults()
     ProgramSettings settings;
     settings.codePage = QString::fromLatin1(CodePage::kDefaultName);
     settings.mapUrl = QStringLiteral("https://www.vhfdx.ru");
-    settings.aboutUrl = QStringLiteral("https://github.com/scriblog/scriblog");
+    // No maker's page is known yet: the about item then names the program and its version.
+    settings.aboutUrl = QString();
     settings.adifFormatUrl = QStringLiteral("https://www.adif.org/");
     settings.cabrilloFormatUrl = QStringLiteral("https://wwrof.org/cabrillo/");
     settings.ediFormatUrl = QStringLiteral("https://www.iaru-r1.org/");

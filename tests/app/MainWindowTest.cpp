@@ -1,5 +1,6 @@
 #include "AppForms.h"
 #include "GuiDriver.h"
+#include "IniFile.h"
 #include "MessageLabels.h"
 #include "MsgDlgConfirm.h"
 #include "RecordingDesktop.h"
@@ -333,9 +334,13 @@ void MainWindowTest::anErrorInACommandIsShownAndTheProgramGoesOn()
 
 void MainWindowTest::aboutOpensTheMakersPage()
 {
-    w->findChild<QAction*>(QStringLiteral("miAbout"))->trigger();
-    QCOMPARE(desktop.urls.size(), 1);
-    QCOMPARE(desktop.urls.front().scheme(), QStringLiteral("https"));
+    QAction* about = w->findChild<QAction*>(QStringLiteral("miAbout"));
+    about->trigger();
+    QCOMPARE(prompts.texts(), QStringList { QStringLiteral("Scriblog 0.1.0.0") });
+    w->appStorage().writeString(QStringLiteral("Program"), QStringLiteral("AboutUrl"),
+        QStringLiteral("https://example.org/scriblog"));
+    about->trigger();
+    QCOMPARE(desktop.urls, QList<QUrl> { QUrl(QStringLiteral("https://example.org/scriblog")) });
 }
 
 void MainWindowTest::cornerMenuChoosesColumnsAndSelectsAll()
