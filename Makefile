@@ -27,7 +27,7 @@ run: build
 
 test: build build-sanitize format-check
 	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS)
-	QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+	QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --test-dir $(BUILD_SAN) --output-on-failure --no-tests=error -j $(JOBS)
 
 bench: build
