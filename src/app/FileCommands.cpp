@@ -32,23 +32,6 @@ private:
     EntryRules& m_rules;
 };
 
-// Holds off the grid while the whole log is visited.
-class ControlsDisabled
-{
-public:
-    explicit ControlsDisabled(WorkingTable& table)
-        : m_table(table)
-    {
-        m_table.disableControls();
-    }
-    ~ControlsDisabled() { m_table.enableControls(); }
-    ControlsDisabled(const ControlsDisabled&) = delete;
-    ControlsDisabled& operator=(const ControlsDisabled&) = delete;
-
-private:
-    WorkingTable& m_table;
-};
-
 } // namespace
 
 FileCommands::FileCommands(TMainWindow& window)
@@ -126,19 +109,22 @@ void FileCommands::aOpenFileExecute()
         if (!QFileInfo(*path).isFile())
             throw CsvError(QStringLiteral("Cannot open file \"%1\". %2")
                                .arg(*path, QStringLiteral("No such file")));
-        mdCsvLog.open();
-        mdCsvLog.emptyTable();
         mdCsvLog.loadFromFile(*path);
     } catch (const CsvError& e) {
         showError(e, *path);
         return;
     }
 
+    // Until every record of the file is in the log, the log is nameless and unsaved: a copy
+    // that stops early (a rule refused a record and said why, or an error) must not let a
+    // later Save write the shorter log over the file it came from.
+    const int stored = mdCsvLog.recordCount();
     WorkingTable& table = m_window.table();
-    m_window.SetCurrentFileName(*path);
+    m_window.SetCurrentFileName(QString());
+    m_modified = true;
     int copied = 0;
     {
-        ControlsDisabled hold(table);
+        WorkingTable::ControlsHold hold(table);
         table.emptyTable();
         LoadingScope loading(m_window.rules());
         copied = TableTransfer::loadFromDataSet(table, mdCsvLog);
@@ -147,13 +133,9 @@ void FileCommands::aOpenFileExecute()
         table.setRequired(f, true);
     table.first();
     mdCsvLog.close();
-    if (copied < mdCsvLog.recordCount() || copied < 0) {
-        // The rule that stopped the copy has said why. The log is incomplete: it must not
-        // be saved over the file it came from.
-        m_window.SetCurrentFileName(QString());
-        m_modified = true;
+    if (copied < stored)
         return;
-    }
+    m_window.SetCurrentFileName(*path);
     m_modified = false;
 }
 
@@ -195,7 +177,7 @@ bool FileCommands::writeLog(const QString& path)
     WorkingTable& table = m_window.table();
     CsvTable mdCsvLog;
     try {
-        ControlsDisabled hold(table);
+        WorkingTable::ControlsHold hold(table);
         table.first();
         mdCsvLog.open();
         mdCsvLog.emptyTable();

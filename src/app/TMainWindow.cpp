@@ -443,23 +443,13 @@ void TMainWindow::aDeleteRecordExecute()
     QList<int> rows;
     for (const QModelIndex& index : dbgLog->selectionModel()->selectedRows())
         rows << index.row();
-    mdLog.disableControls();
-    try {
-        if (rows.isEmpty()) {
+    {
+        WorkingTable::ControlsHold hold(mdLog);
+        if (rows.isEmpty())
             mdLog.deleteCurrent();
-        } else {
-            // From the bottom up, so the rows still to delete keep their numbers.
-            std::sort(rows.begin(), rows.end(), std::greater<>());
-            for (int row : rows) {
-                if (mdLog.moveTo(row))
-                    mdLog.deleteCurrent();
-            }
-        }
-    } catch (...) {
-        mdLog.enableControls();
-        throw;
+        else
+            mdLog.deleteRows(rows);
     }
-    mdLog.enableControls();
     dbgLog->clearSelection();
 }
 

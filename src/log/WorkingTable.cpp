@@ -28,7 +28,9 @@ template <typename F> void WorkingTable::notify(F&& f)
 {
     if (m_disabled > 0)
         return;
-    for (TableObserver* o : m_observers)
+    // A copy: an observer may remove itself while it is told.
+    const auto observers = m_observers;
+    for (TableObserver* o : observers)
         f(*o);
 }
 
@@ -145,7 +147,8 @@ bool WorkingTable::post()
         o.rowChanged(row);
         o.stateChanged();
     });
-    for (TableObserver* o : m_observers)
+    const auto observers = m_observers;
+    for (TableObserver* o : observers)
         o->recordPosted(row);
     return true;
 }
@@ -194,11 +197,39 @@ bool WorkingTable::deleteCurrent()
     notify([row](TableObserver& o) { o.rowAboutToBeRemoved(row); });
     m_records.erase(m_records.begin() + row);
     notify([row](TableObserver& o) { o.rowRemoved(row); });
-    for (TableObserver* o : m_observers)
+    const auto observers = m_observers;
+    for (TableObserver* o : observers)
         o->recordDeleted(row);
     m_current = -2;
     setCurrent(isEmpty() ? -1 : std::min(row, rowCount() - 1));
     return true;
+}
+
+void WorkingTable::deleteRows(QList<int> rows)
+{
+    if (isPending())
+        throw std::logic_error("records are deleted only while nothing is pending");
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    rows.removeIf([this](int row) { return row < 0 || row >= recordCount(); });
+    if (rows.isEmpty())
+        return;
+    notify([](TableObserver& o) { o.aboutToReset(); });
+    std::vector<bool> doomed(m_records.size(), false);
+    for (int row : rows)
+        doomed[static_cast<std::size_t>(row)] = true;
+    std::size_t index = 0;
+    std::erase_if(m_records, [&](const QsoRecord&) { return doomed[index++]; });
+    m_current = -2;
+    const int first = rows.front();
+    notify([](TableObserver& o) { o.reset(); });
+    // From the bottom up, so each index names the record as the log stood at that moment.
+    const auto observers = m_observers;
+    for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
+        for (TableObserver* o : observers)
+            o->recordDeleted(*it);
+    }
+    setCurrent(isEmpty() ? -1 : std::min(first, rowCount() - 1));
 }
 
 void WorkingTable::emptyTable()

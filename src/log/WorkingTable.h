@@ -4,6 +4,7 @@
 #include "QsoRecord.h"
 #include "TableEvents.h"
 
+#include <QList>
 #include <QString>
 
 #include <array>
@@ -66,6 +67,8 @@ public:
     bool checkBrowseMode();
     // Deletes the record under the cursor; false in an empty table.
     bool deleteCurrent();
+    // Deletes the given records in one pass; only while nothing is pending.
+    void deleteRows(QList<int> rows);
     // Removes every record; a pending record is settled first.
     void emptyTable();
 
@@ -104,6 +107,23 @@ public:
     void disableControls();
     void enableControls();
     bool controlsDisabled() const { return m_disabled > 0; }
+
+    // Holds off observers for as long as it lives, however the work ends.
+    class ControlsHold
+    {
+    public:
+        explicit ControlsHold(WorkingTable& table)
+            : m_table(table)
+        {
+            m_table.disableControls();
+        }
+        ~ControlsHold() { m_table.enableControls(); }
+        ControlsHold(const ControlsHold&) = delete;
+        ControlsHold& operator=(const ControlsHold&) = delete;
+
+    private:
+        WorkingTable& m_table;
+    };
 
     // Field value as display text: a date in the regional short date format.
     QString valueText(const QsoRecord& record, Field field) const;

@@ -7,23 +7,6 @@
 
 namespace {
 
-// Holds off the working table's observers for the length of a transfer, whatever happens.
-class ControlsHeldOff
-{
-public:
-    explicit ControlsHeldOff(WorkingTable& table)
-        : m_table(table)
-    {
-        m_table.disableControls();
-    }
-    ~ControlsHeldOff() { m_table.enableControls(); }
-    ControlsHeldOff(const ControlsHeldOff&) = delete;
-    ControlsHeldOff& operator=(const ControlsHeldOff&) = delete;
-
-private:
-    WorkingTable& m_table;
-};
-
 // The file table's columns matched to the log's fields by name, in the file table's order.
 std::vector<Field> sharedFields(const CsvTable& table)
 {
@@ -45,7 +28,7 @@ int loadFromDataSet(WorkingTable& target, const CsvTable& source)
     const int count = source.recordCount();
     int posted = 0;
     {
-        ControlsHeldOff held(target);
+        WorkingTable::ControlsHold held(target);
         target.reserve(target.recordCount() + count);
         try {
             for (int r = 0; r < count; ++r) {
@@ -81,7 +64,7 @@ int loadFromDataSet(WorkingTable& target, const CsvTable& source)
 
 int saveToDataSet(WorkingTable& source, CsvTable& target)
 {
-    ControlsHeldOff held(source);
+    WorkingTable::ControlsHold held(source);
     if (!source.checkBrowseMode())
         return -1;
     target.open();

@@ -33,6 +33,7 @@ private Q_SLOTS:
     void failedOpenKeepsTheLogTitleAndFile_data();
     void failedOpenKeepsTheLogTitleAndFile();
     void failedSaveKeepsTheOldFileAndSaysWhy();
+    void openThatStopsPartwayCannotOverwriteTheFile();
     void saveWithAnUntouchedPendingRecordAsksFirst();
     void unsavedChangesAreNotDroppedSilently_data();
     void unsavedChangesAreNotDroppedSilently();
@@ -251,6 +252,29 @@ void FileCommandsTest::failedOpenKeepsTheLogTitleAndFile()
     QCOMPARE(w->table().record(0).text(Field::Call), QStringLiteral("KEEP"));
     QCOMPARE(w->sCurrentFileName, path(QStringLiteral("current.csv")));
     QCOMPARE(w->windowTitle(), QStringLiteral("Scriblog  - 0.1.0.0 [current.csv]"));
+}
+
+void FileCommandsTest::openThatStopsPartwayCannotOverwriteTheFile()
+{
+    const QByteArray bytes = kHeader
+        + ";UA1A;599;599;;144;CW;10:00;;;2012-05-19;;;;;\r\n"
+          ";UA2B;599;599;;144;CW;25:99;;;2012-05-19;;;;;\r\n"
+          ";UA3C;599;599;;144;CW;10:10;;;2012-05-19;;;;;\r\n";
+    writeFile(QStringLiteral("three.csv"), bytes);
+    dialogs.choose(path(QStringLiteral("three.csv")));
+    trigger("aOpenFile");
+    // The rule that refused the second record said why.
+    QCOMPARE(prompts.errors().size(), 1);
+    QVERIFY2(prompts.errors().front().startsWith(QStringLiteral("msgTimeError")),
+        qPrintable(prompts.errors().front()));
+    QCOMPARE(w->table().recordCount(), 1);
+    QVERIFY(w->sCurrentFileName.isEmpty());
+    QCOMPARE(w->windowTitle(), QStringLiteral("Scriblog  - 0.1.0.0"));
+    QVERIFY(w->fileCommands().isModified());
+    // Save asks for a name instead of writing the shorter log over the file.
+    trigger("aSaveFile");
+    QCOMPARE(dialogs.requests().size(), std::size_t(2));
+    QCOMPARE(readAll(path(QStringLiteral("three.csv"))), bytes);
 }
 
 void FileCommandsTest::failedSaveKeepsTheOldFileAndSaysWhy()

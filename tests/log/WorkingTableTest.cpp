@@ -193,6 +193,19 @@ TEST_F(WorkingTableTest, DeleteKeepsTheCursorInRangeAndAnnouncesTheRecord)
     EXPECT_EQ(table.currentRow(), -1);
 }
 
+TEST_F(WorkingTableTest, DeleteRowsRemovesExactlyTheGivenRecordsInOnePass)
+{
+    for (const char* c : { "A", "B", "C", "D", "E" })
+        addQso(QString::fromLatin1(c));
+    table.deleteRows({ 3, 0, 3, 9, 1 });
+    EXPECT_EQ(calls(), (QStringList { "C", "E" }));
+    EXPECT_EQ(observer.deleted, 3);
+    EXPECT_EQ(table.currentRow(), 0);
+    table.deleteRows({ 0, 1 });
+    EXPECT_EQ(table.recordCount(), 0);
+    EXPECT_EQ(table.currentRow(), -1);
+}
+
 TEST_F(WorkingTableTest, TextIsCutToTheFieldSizeInCodePageBytes)
 {
     ASSERT_TRUE(table.append());
