@@ -146,7 +146,12 @@ void LogGrid::currentChanged(const QModelIndex& current, const QModelIndex& prev
         return;
     // Leaving a pending record settles it; a refused post keeps the cursor where it was.
     const int column = current.column();
-    const bool moved = table.moveTo(current.row());
+    bool moved = false;
+    try {
+        moved = table.moveTo(current.row());
+    } catch (const std::exception& e) {
+        Q_EMIT m_model.failed(QString::fromUtf8(e.what()));
+    }
     if (moved && table.currentRow() == current.row())
         return; // the user's selection stands
     m_syncing = true;

@@ -85,13 +85,19 @@ bool LogModel::setData(const QModelIndex& index, const QVariant& value, int role
 {
     if (!index.isValid() || role != Qt::EditRole)
         return false;
-    if (index.row() != m_table.currentRow() && !m_table.moveTo(index.row()))
-        return false;
-    const Field field = fieldOfColumn(index.column());
-    const QString text = value.toString();
-    if (text == m_table.rowText(index.row(), field) && m_table.currentRecord().hasValue(field))
-        return true; // nothing typed: an unchanged cell does not start an edit
-    return m_table.setTypedText(field, text);
+    // Called from the view's event handling: nothing may be thrown through it.
+    try {
+        if (index.row() != m_table.currentRow() && !m_table.moveTo(index.row()))
+            return false;
+        const Field field = fieldOfColumn(index.column());
+        const QString text = value.toString();
+        if (text == m_table.text(field) && m_table.currentRecord().hasValue(field))
+            return true; // nothing typed: an unchanged cell does not start an edit
+        return m_table.setTypedText(field, text);
+    } catch (const std::exception& e) {
+        Q_EMIT failed(QString::fromUtf8(e.what()));
+    }
+    return false;
 }
 
 void LogModel::rowAboutToBeInserted(int row)

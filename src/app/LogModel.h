@@ -45,6 +45,8 @@ public:
 Q_SIGNALS:
     void currentRowChanged(int row);
     void tableStateChanged();
+    // A change typed into the grid failed with an error that no rule caught.
+    void failed(const QString& message);
 
 private:
     void rowAboutToBeInserted(int row) override;

@@ -158,6 +158,8 @@ TMainWindow::TMainWindow(const MainWindowServices& services, QWidget* parent)
     }
 
     connect(m_model, &LogModel::tableStateChanged, this, &TMainWindow::updateActions);
+    connect(m_model, &LogModel::failed, this,
+        [this](const QString& message) { m_prompts->error(message); });
     connect(m_model, &QAbstractItemModel::modelReset, this, &TMainWindow::updateActions);
     connect(
         dbgLog, &LogGrid::enterPressed, this, [this] { runCommand([this] { dbgLogEnter(); }); });
@@ -242,6 +244,10 @@ void TMainWindow::createActions()
     addCommand(
         QStringLiteral("aCancelRecord"), tr("Cancel record"), &TMainWindow::aCancelRecordExecute)
         ->setIcon(icon(QStyle::SP_DialogCancelButton));
+    aNewRecord = action(QStringLiteral("aNewRecord"));
+    aPostRecord = action(QStringLiteral("aPostRecord"));
+    aCancelRecord = action(QStringLiteral("aCancelRecord"));
+    aDeleteRecord = action(QStringLiteral("aDeleteRecord"));
     // Shortcuts act while the window is focused, so they are part of the window.
     addActions(findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly));
 }
@@ -329,6 +335,8 @@ void TMainWindow::runCommand(const std::function<void()>& command)
         command();
     } catch (const std::exception& e) {
         m_prompts->error(QString::fromUtf8(e.what()));
+    } catch (...) {
+        m_prompts->error(QStringLiteral("Unexpected error"));
     }
     updateActions();
 }
@@ -336,10 +344,10 @@ void TMainWindow::runCommand(const std::function<void()>& command)
 void TMainWindow::updateActions()
 {
     const bool pending = mdLog.isPending();
-    action(QStringLiteral("aPostRecord"))->setEnabled(pending);
-    action(QStringLiteral("aCancelRecord"))->setEnabled(pending);
-    action(QStringLiteral("aNewRecord"))->setEnabled(!pending);
-    action(QStringLiteral("aDeleteRecord"))->setEnabled(!pending);
+    aPostRecord->setEnabled(pending);
+    aCancelRecord->setEnabled(pending);
+    aNewRecord->setEnabled(!aPostRecord->isEnabled());
+    aDeleteRecord->setEnabled(aNewRecord->isEnabled());
 }
 
 void TMainWindow::SetCurrentFileName(const QString& name)

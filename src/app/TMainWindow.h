@@ -134,5 +134,10 @@ private:
     std::unique_ptr<FormStore> m_formStorage;
     TOptions* m_optionsDialog = nullptr;
     QMenu* m_exportMenu = nullptr;
+    // The record commands, whose enable state follows the table after every change.
+    QAction* aNewRecord = nullptr;
+    QAction* aPostRecord = nullptr;
+    QAction* aCancelRecord = nullptr;
+    QAction* aDeleteRecord = nullptr;
     bool m_shown = false;
 };

@@ -130,7 +130,13 @@ const CodePage& CodePage::system()
 
 void CodePage::setSystem(const QString& name)
 {
-    auto page = std::make_unique<CodePage>(name);
-    if (page->isValid())
-        systemCodePage() = std::move(page);
+    // Changed in place: tables and editors keep a reference to the program's code page.
+    CodePage page(name);
+    if (!page.isValid())
+        return;
+    auto& current = systemCodePage();
+    if (!current)
+        current = std::make_unique<CodePage>(page);
+    else
+        *current = page;
 }

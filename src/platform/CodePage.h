@@ -30,7 +30,8 @@ public:
     // The longest prefix of the text that fits in maxBytes bytes of the code page.
     QString truncated(const QString& text, qsizetype maxBytes) const;
 
-    // The code page used by the whole program; set once at start-up.
+    // The code page used by the whole program. The object stays the same for the whole run;
+    // setSystem changes what it converts to.
     static const CodePage& system();
     static void setSystem(const QString& name);
 

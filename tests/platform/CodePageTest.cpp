@@ -38,3 +38,14 @@ TEST(CodePage, UnknownNameIsInvalidAndSystemKeepsItsPage)
     CodePage::setSystem(QStringLiteral("no-such-code-page"));
     EXPECT_EQ(CodePage::system().name(), QStringLiteral("windows-1251"));
 }
+
+TEST(CodePage, TheProgramsCodePageKeepsItsAddressWhenChanged)
+{
+    const CodePage* held = &CodePage::system();
+    CodePage::setSystem(QStringLiteral("KOI8-R"));
+    EXPECT_EQ(&CodePage::system(), held);
+    EXPECT_EQ(held->name(), QStringLiteral("KOI8-R"));
+    EXPECT_EQ(static_cast<unsigned char>(held->encode(QString::fromUtf8("И"))[0]), 0xE9);
+    CodePage::setSystem(QStringLiteral("windows-1251"));
+    EXPECT_EQ(held->name(), QStringLiteral("windows-1251"));
+}
