@@ -1,5 +1,6 @@
 #include "LogGrid.h"
 
+#include "LogItemDelegate.h"
 #include "LogModel.h"
 #include "WorkingTable.h"
 
@@ -136,8 +137,35 @@ void LogGrid::followTableCursor(int row)
     scrollTo(currentIndex());
 }
 
+bool LogGrid::commitOpenEditor()
+{
+    QWidget* editor = currentIndex().isValid() ? indexWidget(currentIndex()) : nullptr;
+    auto* delegate = qobject_cast<LogItemDelegate*>(itemDelegate());
+    if (!editor || !delegate)
+        return true;
+    commitData(editor);
+    if (!delegate->lastCommitAccepted())
+        return false;
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return true;
+}
+
 void LogGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
+    // Leaving a cell whose typed text is refused keeps the cursor and the editor there.
+    auto* delegate = qobject_cast<LogItemDelegate*>(itemDelegate());
+    QWidget* editor = previous.isValid() && !m_syncing ? indexWidget(previous) : nullptr;
+    if (editor && delegate) {
+        commitData(editor);
+        if (!delegate->lastCommitAccepted()) {
+            m_syncing = true;
+            selectionModel()->setCurrentIndex(
+                previous, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            m_syncing = false;
+            editor->setFocus();
+            return;
+        }
+    }
     QTableView::currentChanged(current, previous);
     if (m_syncing || m_model.isChangingRows() || !current.isValid())
         return;

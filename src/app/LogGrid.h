@@ -29,6 +29,10 @@ public:
     int logicalColumn(Field field) const;
     bool isEditing() const { return state() == QAbstractItemView::EditingState; }
 
+    // Hands an open cell editor's text to the table and closes the editor. False when the
+    // text was refused: the editor stays open with what was typed.
+    bool commitOpenEditor();
+
     // Captions of the corner menu's two entries.
     void setCornerMenuCaptions(const QString& visibleColumns, const QString& selectAll);
     QMenu* cornerMenu() const { return m_cornerMenu; }

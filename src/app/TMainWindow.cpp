@@ -332,6 +332,9 @@ void TMainWindow::setEntryOptions(const EntryOptions* options)
 void TMainWindow::runCommand(const std::function<void()>& command)
 {
     try {
+        // What is typed in an open cell belongs to the record before any command acts on it.
+        if (dbgLog && !dbgLog->commitOpenEditor())
+            return;
         command();
     } catch (const std::exception& e) {
         m_prompts->error(QString::fromUtf8(e.what()));

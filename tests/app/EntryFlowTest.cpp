@@ -6,6 +6,7 @@
 #include "ScriptedFileDialogs.h"
 #include "ScriptedPrompts.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -52,6 +53,8 @@ private Q_SLOTS:
     void typedDatesAreReadOrRefused_data();
     void typedDatesAreReadOrRefused();
     void enterInTheLastColumnMidLogPostsAndStays();
+    void clickingAwayFromARefusedDateKeepsItForCorrection();
+    void aCommandTakesWhatIsTypedInTheOpenCell();
     void movedAndHiddenColumnsAreWalkedInTheirNewOrder();
     void escapeAsksBeforeDroppingARecord_data();
     void escapeAsksBeforeDroppingARecord();
@@ -334,6 +337,33 @@ void EntryFlowTest::enterInTheLastColumnMidLogPostsAndStays()
     QCOMPARE(t.currentRow(), 1);
     QCOMPARE(t.record(1).text(Field::MyCall), QStringLiteral("R1ABC"));
     QCOMPARE(gui->currentField(), Field::MyCall);
+}
+
+void EntryFlowTest::clickingAwayFromARefusedDateKeepsItForCorrection()
+{
+    showWindow(w);
+    LogGrid& g = w->grid();
+    gui->gotoCell(0, Field::Date);
+    gui->type(QStringLiteral("31042012"));
+    const QModelIndex call = w->model().index(0, g.logicalColumn(Field::Call));
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(call).center());
+    QCOMPARE(prompts.errors(), QStringList { QStringLiteral("msgDateError") });
+    QCOMPARE(gui->currentField(), Field::Date);
+    QVERIFY(g.isEditing());
+    auto* editor = qobject_cast<QLineEdit*>(g.indexWidget(g.currentIndex()));
+    QVERIFY(editor);
+    QCOMPARE(editor->text().remove(u'.'), QStringLiteral("31042012"));
+}
+
+void EntryFlowTest::aCommandTakesWhatIsTypedInTheOpenCell()
+{
+    showWindow(w);
+    gui->type(QStringLiteral("ua3abc"));
+    QVERIFY(w->grid().isEditing());
+    w->action(QStringLiteral("aPostRecord"))->trigger();
+    // The call went into the record first, so the check stops at the band.
+    QCOMPARE(prompts.errors(), QStringList { QStringLiteral("msgFieldError LOG_BAND") });
+    QCOMPARE(w->table().text(Field::Call), QStringLiteral("UA3ABC"));
 }
 
 void EntryFlowTest::movedAndHiddenColumnsAreWalkedInTheirNewOrder()
