@@ -50,20 +50,20 @@ QString FileCommands::withCsvExtension(const QString& name)
     return extension == u".csv" ? name : name + QStringLiteral(".csv");
 }
 
+Prompts::Answer FileCommands::askSaveLog() const
+{
+    return m_window.prompts().questionYesNoCancel(
+        m_window.messages().message(QStringLiteral("msgSaveLog")));
+}
+
 bool FileCommands::settleUnsavedChanges()
 {
     if (!m_modified)
         return true;
-    switch (m_window.prompts().questionYesNoCancel(
-        m_window.messages().message(QStringLiteral("msgSaveLog")))) {
-    case Prompts::Answer::Yes:
-        return save(false);
-    case Prompts::Answer::No:
-        return true;
-    case Prompts::Answer::Cancel:
-        break;
-    }
-    return false;
+    const Prompts::Answer answer = askSaveLog();
+    if (answer == Prompts::Answer::Cancel)
+        return false;
+    return answer == Prompts::Answer::No || save(false);
 }
 
 void FileCommands::dropPendingRecord()
@@ -207,17 +207,15 @@ void FileCommands::showError(const CsvError& error, const QString& path)
 bool FileCommands::FormCloseQuery()
 {
     if (m_modified) {
-        switch (m_window.prompts().questionYesNoCancel(
-            m_window.messages().message(QStringLiteral("msgSaveLog")))) {
-        case Prompts::Answer::Yes:
-            return m_window.rules().ConfirmPendingEdit() && save(false);
-        case Prompts::Answer::No:
+        // One question about the log; its answer settles the record being typed as well.
+        const Prompts::Answer answer = askSaveLog();
+        if (answer == Prompts::Answer::Cancel)
+            return false;
+        if (answer == Prompts::Answer::No) {
             dropPendingRecord();
             return true;
-        case Prompts::Answer::Cancel:
-            return false;
         }
-        return false;
+        return m_window.rules().ConfirmPendingEdit() && save(false);
     }
     if (!m_window.prompts().question(m_window.messages().message(QStringLiteral("msgExit"))))
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Prompts.h"
 #include "TableEvents.h"
 
 #include <QString>
@@ -33,6 +34,7 @@ private:
     void recordPosted(int) override { m_modified = true; }
     void recordDeleted(int) override { m_modified = true; }
 
+    Prompts::Answer askSaveLog() const;
     // Asks whether unsaved changes should be saved first; false when the command must stop.
     bool settleUnsavedChanges();
     // Save with the dialog when the log has no file yet; false when nothing was written.

@@ -50,7 +50,6 @@ void GridLayoutStore::writeHiddenGrid(
     IniFile& ini, const QString& section, const QString& gridName, const GridLayoutColumns& columns)
 {
     const IniUpdateBatch batch(ini);
-    ini.eraseSection(section);
     ini.eraseSectionsWithPrefix(section);
     for (int index : screenOrder(columns)) {
         const auto& column = columns[index];

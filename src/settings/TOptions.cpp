@@ -1,5 +1,6 @@
 #include "TOptions.h"
 
+#include "EntryRules.h"
 #include "LabelledEdit.h"
 #include "PageControl.h"
 
@@ -16,13 +17,6 @@ namespace {
 
 constexpr int kClientWidth = 566;
 constexpr int kClientHeight = 438;
-
-QChar capitalOf(QChar key)
-{
-    if (key >= u'a' && key <= u'z')
-        return QChar(key.unicode() - u'a' + u'A');
-    return key;
-}
 
 } // namespace
 
@@ -184,9 +178,9 @@ void TOptions::bindStore()
     check(m_cbSWLMode);
 }
 
-QChar TOptions::leCallKeyPress(QChar key) { return capitalOf(key); }
+QChar TOptions::leCallKeyPress(QChar key) { return EntryRules::typedChar(key); }
 
-QChar TOptions::leLocatorKeyPress(QChar key) { return capitalOf(key); }
+QChar TOptions::leLocatorKeyPress(QChar key) { return EntryRules::typedChar(key); }
 
 bool TOptions::eventFilter(QObject* watched, QEvent* event)
 {
