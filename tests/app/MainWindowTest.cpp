@@ -9,6 +9,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -45,6 +46,8 @@ private Q_SLOTS:
     void anErrorInACommandIsShownAndTheProgramGoesOn();
     void aboutOpensTheMakersPage();
     void cornerMenuChoosesColumnsAndSelectsAll();
+    void pickListsOfferTheListsAndTakeAnyText_data();
+    void pickListsOfferTheListsAndTakeAnyText();
 
 private:
     void addPosted(const QString& call);
@@ -366,6 +369,46 @@ void MainWindowTest::cornerMenuChoosesColumnsAndSelectsAll()
 
     menu->actions()[1]->trigger();
     QCOMPARE(g.selectionModel()->selectedRows().size(), 3);
+}
+
+void MainWindowTest::pickListsOfferTheListsAndTakeAnyText_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<int>("items");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("band") << int(Field::Band) << 13 << "1.8"
+                          << "1300"
+                          << "433"
+                          << "433";
+    QTest::newRow("mode") << int(Field::Mode) << 71 << "AM"
+                          << "WSPR"
+                          << "psk2k"
+                          << "PSK2K";
+}
+
+void MainWindowTest::pickListsOfferTheListsAndTakeAnyText()
+{
+    QFETCH(int, field);
+    QFETCH(int, items);
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    GuiDriver gui(*w);
+    gui.gotoCell(0, Field(field));
+    gui.key(Qt::Key_F2);
+    auto* combo = qobject_cast<QComboBox*>(w->grid().indexWidget(w->grid().currentIndex()));
+    QVERIFY(combo);
+    QVERIFY(combo->isEditable());
+    QCOMPARE(combo->count(), items);
+    QCOMPARE(combo->itemText(0), first);
+    QCOMPARE(combo->itemText(items - 1), last);
+    gui.type(typed);
+    gui.enter();
+    QCOMPARE(w->table().text(Field(field)), stored);
 }
 
 QTEST_MAIN(MainWindowTest)
