@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringView>
+
 #include <QChar>
 #include <QString>
 
@@ -29,3 +31,15 @@ struct CsvColumn
     int budget = 0; // what the column counts against the record text limit
     int physical = -1; // 0-based cell index in the lines being read, -1 until known
 };
+
+// Blanks and tabs at both ends are not part of a column name or a definition item.
+inline QStringView trimBlanksAndTabs(QStringView s)
+{
+    qsizetype b = 0;
+    qsizetype e = s.size();
+    while (b < e && (s[b] == u' ' || s[b] == u'\t'))
+        ++b;
+    while (e > b && (s[e - 1] == u' ' || s[e - 1] == u'\t'))
+        --e;
+    return s.mid(b, e - b);
+}

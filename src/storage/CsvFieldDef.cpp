@@ -30,17 +30,6 @@ namespace {
 
     constexpr int kDefaultTextSize = 80;
 
-    QString trimBlanksAndTabs(QStringView s)
-    {
-        qsizetype b = 0;
-        qsizetype e = s.size();
-        while (b < e && (s[b] == u' ' || s[b] == u'\t'))
-            ++b;
-        while (e > b && (s[e - 1] == u' ' || s[e - 1] == u'\t'))
-            --e;
-        return s.mid(b, e - b).toString();
-    }
-
 } // namespace
 
 const QString& program()
@@ -67,7 +56,7 @@ std::vector<CsvColumn> parse(
     std::vector<CsvColumn> columns;
     int total = 0;
     for (const QString& rawItem : items) {
-        const QString item = trimBlanksAndTabs(rawItem);
+        const QString item = trimBlanksAndTabs(rawItem).toString();
         CsvColumn column;
         QChar letter = u'$';
         int size = kDefaultTextSize;

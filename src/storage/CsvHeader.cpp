@@ -11,15 +11,9 @@ namespace {
 
     QString cleaned(QStringView item)
     {
-        qsizetype b = 0;
-        qsizetype e = item.size();
-        while (b < e && (item[b] == u' ' || item[b] == u'\t'))
-            ++b;
-        while (e > b && (item[e - 1] == u' ' || item[e - 1] == u'\t'))
-            --e;
-        while (e > b && (item[e - 1] == u'\r' || item[e - 1] == u'\n'))
-            --e;
-        QStringView name = item.mid(b, e - b);
+        QStringView name = trimBlanksAndTabs(item);
+        while (!name.isEmpty() && (name.back() == u'\r' || name.back() == u'\n'))
+            name.chop(1);
         const qsizetype colon = name.indexOf(u':');
         if (colon >= 0)
             name = name.left(colon);
