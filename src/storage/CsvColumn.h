@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QStringView>
-
 #include <QChar>
 #include <QString>
+#include <QStringView>
 
 #include <cstdint>
 
