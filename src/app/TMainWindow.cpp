@@ -51,24 +51,6 @@ public:
     QString stationCall() const override { return {}; }
 };
 
-// Forwards to whatever options the window holds at the moment a rule runs.
-class OptionsProxy : public EntryOptions
-{
-public:
-    explicit OptionsProxy(const EntryOptions* const& target)
-        : m_target(target)
-    {
-    }
-    bool skipFilledField() const override { return m_target->skipFilledField(); }
-    bool autoIncrementNumber() const override { return m_target->autoIncrementNumber(); }
-    bool copyNumberAdd() const override { return m_target->copyNumberAdd(); }
-    bool swlMode() const override { return m_target->swlMode(); }
-    QString stationCall() const override { return m_target->stationCall(); }
-
-private:
-    const EntryOptions* const& m_target;
-};
-
 } // namespace
 
 TMainWindow::TMainWindow(const MainWindowServices& services, QWidget* parent)
@@ -79,7 +61,6 @@ TMainWindow::TMainWindow(const MainWindowServices& services, QWidget* parent)
     , m_regional(RegionalSettings::fromLocale())
     , mdLog(&CodePage::system())
     , m_noOptions(std::make_unique<NoEntryOptions>())
-    , m_options(m_noOptions.get())
 {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Scriblog"));
@@ -140,9 +121,7 @@ TMainWindow::TMainWindow(const MainWindowServices& services, QWidget* parent)
         = new LogItemDelegate(m_regional, CodePage::system(), *m_prompts, *m_messages, dbgLog);
     dbgLog->setItemDelegate(m_delegate);
 
-    m_optionsProxy = std::make_unique<OptionsProxy>(m_options);
-    m_rules
-        = std::make_unique<EntryRules>(mdLog, *dbgLog, *m_prompts, *m_optionsProxy, *m_messages);
+    m_rules = std::make_unique<EntryRules>(mdLog, *dbgLog, *m_prompts, *m_noOptions, *m_messages);
     mdLog.setEvents(m_rules.get());
     m_fileCommands = std::make_unique<FileCommands>(*this);
     const std::pair<const char*, void (FileCommands::*)()> fileActions[] = {
@@ -326,7 +305,7 @@ QAction* TMainWindow::action(const QString& name) const { return findChild<QActi
 
 void TMainWindow::setEntryOptions(const EntryOptions* options)
 {
-    m_options = options ? options : m_noOptions.get();
+    m_rules->setOptions(options ? *options : *m_noOptions);
 }
 
 void TMainWindow::runCommand(const std::function<void()>& command)

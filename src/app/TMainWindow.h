@@ -120,8 +120,6 @@ private:
     FileDialogs* m_fileDialogs;
     Desktop* m_desktop;
     std::unique_ptr<EntryOptions> m_noOptions;
-    const EntryOptions* m_options;
-    std::unique_ptr<EntryOptions> m_optionsProxy;
     std::unique_ptr<MessageLabels> m_messages;
     LogModel* m_model = nullptr;
     LogItemDelegate* m_delegate = nullptr;

@@ -16,7 +16,7 @@ EntryRules::EntryRules(WorkingTable& table,
     : m_table(table)
     , m_columns(columns)
     , m_prompts(prompts)
-    , m_options(options)
+    , m_options(&options)
     , m_messages(messages)
 {
 }
@@ -35,12 +35,12 @@ bool EntryRules::mdCsvLogBeforeInsert()
 
 void EntryRules::mdCsvLogAfterInsert()
 {
-    if (m_options.autoIncrementNumber())
+    if (m_options->autoIncrementNumber())
         m_table.setText(Field::NumberSent, QString::number(m_table.recordCount() + 1));
-    if (m_options.copyNumberAdd())
+    if (m_options->copyNumberAdd())
         prefill(Field::NumberAddSent, OldNumberAdd);
-    if (m_options.swlMode())
-        prefill(Field::MyCall, m_options.stationCall());
+    if (m_options->swlMode())
+        prefill(Field::MyCall, m_options->stationCall());
     prefill(Field::Date, OldDate);
     prefill(Field::Band, OldBand);
     prefill(Field::Mode, OldMode);
@@ -49,7 +49,7 @@ void EntryRules::mdCsvLogAfterInsert()
         return;
 
     int column = 0;
-    if (m_options.skipFilledField()) {
+    if (m_options->skipFilledField()) {
         while (!isLastColumn(column) && !needsTyping(column))
             ++column;
     }
@@ -172,7 +172,7 @@ void EntryRules::MoveToNextCell()
     const int column = m_columns.currentColumn();
     // Without skipping, Enter still walks right, over hidden columns, so that Enter in the
     // last column posts the record as it does with skipping.
-    const bool skipFilled = m_options.skipFilledField();
+    const bool skipFilled = m_options->skipFilledField();
     while (!isLastColumn(m_columns.currentColumn())) {
         const int next = m_columns.currentColumn() + 1;
         m_columns.setCurrentColumn(next);

@@ -61,6 +61,8 @@ public:
     bool isLoading() const { return bLoading; }
     void setLoading(bool loading) { bLoading = loading; }
     void setCheckCancel(bool check) { bCheckCancel = check; }
+    // The options are read at the moment a rule runs; the dialog may come later than the rules.
+    void setOptions(const EntryOptions& options) { m_options = &options; }
     bool checkCancel() const { return bCheckCancel; }
 
 private:
@@ -73,7 +75,7 @@ private:
     WorkingTable& m_table;
     GridColumns& m_columns;
     Prompts& m_prompts;
-    const EntryOptions& m_options;
+    const EntryOptions* m_options;
     const MessageTexts& m_messages;
 
     // Taken from the current record when a new record is requested.
