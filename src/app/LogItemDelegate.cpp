@@ -12,6 +12,8 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -131,8 +133,34 @@ void LogItemDelegate::updateEditorGeometry(
     editor->setGeometry(option.rect);
 }
 
+bool LogItemDelegate::keepEditorOnFocusOut(QObject* object) const
+{
+    // A message box about the cell (a refused date, say) takes the focus for a moment.
+    if (QApplication::activeModalWidget())
+        return true;
+    QWidget* editor = qobject_cast<QWidget*>(object);
+    if (editor && qobject_cast<QComboBox*>(editor->parentWidget()))
+        editor = editor->parentWidget();
+    QWidget* viewport = editor ? editor->parentWidget() : nullptr;
+    QWidget* view = viewport ? viewport->parentWidget() : nullptr;
+    QWidget* next = QApplication::focusWidget();
+    if (!view || (next != viewport && next != view))
+        return false;
+    // A click elsewhere in the grid: the grid's move to the other cell commits the text and,
+    // when it is refused, keeps the editor. Committing here, before the move, would close the
+    // editor and lose what was typed. A click on the same cell gives the focus back.
+    QPointer<QWidget> kept(editor);
+    QTimer::singleShot(0, editor, [kept] {
+        if (kept)
+            kept->setFocus();
+    });
+    return true;
+}
+
 bool LogItemDelegate::eventFilter(QObject* object, QEvent* event)
 {
+    if (event->type() == QEvent::FocusOut && keepEditorOnFocusOut(object))
+        return true;
     if (event->type() != QEvent::KeyPress)
         return QStyledItemDelegate::eventFilter(object, event);
     auto* key = static_cast<QKeyEvent*>(event);

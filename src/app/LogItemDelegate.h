@@ -45,6 +45,7 @@ protected:
 
 private:
     bool acceptTypedText(const QString& text) const;
+    bool keepEditorOnFocusOut(QObject* object) const;
 
     const RegionalSettings& m_regional;
     const CodePage& m_codePage;

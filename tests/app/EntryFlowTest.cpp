@@ -346,6 +346,8 @@ void EntryFlowTest::clickingAwayFromARefusedDateKeepsItForCorrection()
     gui->gotoCell(0, Field::Date);
     gui->type(QStringLiteral("31042012"));
     const QModelIndex call = w->model().index(0, g.logicalColumn(Field::Call));
+    // On a real screen the click first gives the focus to the grid, then moves the cursor.
+    g.setFocus(Qt::MouseFocusReason);
     QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(call).center());
     QCOMPARE(prompts.errors(), QStringList { QStringLiteral("msgDateError") });
     QCOMPARE(gui->currentField(), Field::Date);
