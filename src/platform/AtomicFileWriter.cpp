@@ -1,0 +1,151 @@
+#include "AtomicFileWriter.h"
+
+#include "AppError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr qsizetype kBufferSize = 1 << 18;
+
+QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// A new file gets what the user's umask allows; a replaced one keeps its permissions.
+mode_t permissionsFor(const QByteArray& target)
+{
+    struct stat st
+    {
+    };
+    if (::stat(target.constData(), &st) == 0)
+        return st.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+} // namespace
+
+AtomicFileWriter::AtomicFileWriter(const QString& path)
+    : m_path(path)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        throw AppError(QStringLiteral("Cannot create the file: it is a folder"), path);
+    // The owner's write bit stands for the read-only mark of the file; it holds for root too.
+    if (info.exists() && !(QFile::permissions(path) & QFileDevice::WriteOwner))
+        throw AppError(QStringLiteral("Cannot replace the file: it is read-only"), path);
+    const QString folder = info.absolutePath();
+    if (!QDir().mkpath(folder))
+        throw AppError(QStringLiteral("Cannot create the folder \"%1\"").arg(folder), path);
+
+    m_tempPath = QFile::encodeName(info.absoluteFilePath()) + ".XXXXXX";
+    m_fd = ::mkstemp(m_tempPath.data());
+    if (m_fd < 0) {
+        const int error = errno;
+        m_tempPath.clear();
+        throw AppError(QStringLiteral("Cannot create the file: %1").arg(systemReason(error)), path);
+    }
+    ::fchmod(m_fd, permissionsFor(QFile::encodeName(info.absoluteFilePath())));
+    m_buffer.reserve(kBufferSize);
+}
+
+AtomicFileWriter::~AtomicFileWriter() { discard(); }
+
+void AtomicFileWriter::write(QByteArrayView bytes)
+{
+    if (m_fd < 0)
+        throw AppError(QStringLiteral("The file is already closed"), m_path);
+    if (m_buffer.size() + bytes.size() > kBufferSize) {
+        flushBuffer();
+        if (bytes.size() >= kBufferSize) {
+            m_buffer = bytes.toByteArray();
+            flushBuffer();
+            return;
+        }
+    }
+    m_buffer.append(bytes);
+}
+
+void AtomicFileWriter::flushBuffer()
+{
+    const char* data = m_buffer.constData();
+    qsizetype left = m_buffer.size();
+    while (left > 0) {
+        const ssize_t written = ::write(m_fd, data, static_cast<size_t>(left));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            fail(systemReason(errno));
+        }
+        data += written;
+        left -= written;
+    }
+    m_buffer.clear();
+}
+
+void AtomicFileWriter::commit()
+{
+    if (m_fd < 0)
+        throw AppError(QStringLiteral("The file is already closed"), m_path);
+    flushBuffer();
+    // Data that only sits in the page cache can still be lost to a full disk or a power cut:
+    // the rename happens only after the disk has it.
+    if (::fsync(m_fd) != 0)
+        fail(systemReason(errno));
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(m_tempPath.constData());
+        m_tempPath.clear();
+        throw AppError(systemReason(error), m_path);
+    }
+    const QByteArray target = QFile::encodeName(QFileInfo(m_path).absoluteFilePath());
+    if (::rename(m_tempPath.constData(), target.constData()) != 0) {
+        const int error = errno;
+        ::unlink(m_tempPath.constData());
+        m_tempPath.clear();
+        throw AppError(systemReason(error), m_path);
+    }
+    m_tempPath.clear();
+    // The new name itself is made durable with its folder.
+    const QByteArray folder = QFile::encodeName(QFileInfo(m_path).absolutePath());
+    const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+}
+
+void AtomicFileWriter::discard()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (!m_tempPath.isEmpty()) {
+        ::unlink(m_tempPath.constData());
+        m_tempPath.clear();
+    }
+}
+
+void AtomicFileWriter::fail(const QString& reason)
+{
+    discard();
+    throw AppError(reason, m_path);
+}
+
+void AtomicFileWriter::writeFile(const QString& path, QByteArrayView bytes)
+{
+    AtomicFileWriter writer(path);
+    writer.write(bytes);
+    writer.commit();
+}

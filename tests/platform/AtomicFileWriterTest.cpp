@@ -1,0 +1,155 @@
+#include "AtomicFileWriter.h"
+#include "AppError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/mount.h>
+#include <sys/resource.h>
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+QStringList entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// A file system of a few kilobytes, where the machine lets the test mount one.
+class SmallFileSystem
+{
+public:
+    explicit SmallFileSystem(const QString& folder)
+        : m_folder(folder)
+    {
+        QDir().mkpath(folder);
+        m_mounted
+            = ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=16k") == 0;
+    }
+    ~SmallFileSystem()
+    {
+        if (m_mounted)
+            ::umount(QFile::encodeName(m_folder).constData());
+    }
+    bool mounted() const { return m_mounted; }
+
+private:
+    QString m_folder;
+    bool m_mounted = false;
+};
+
+} // namespace
+
+TEST(AtomicFileWriter, ReplacesTheFileOnlyWhenCommitted)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("log.csv"));
+    AtomicFileWriter::writeFile(path, "old\r\n");
+    {
+        AtomicFileWriter writer(path);
+        writer.write("new");
+        EXPECT_EQ(readAll(path), QByteArray("old\r\n"));
+        // No commit: the writer goes away and takes its temporary file with it.
+    }
+    EXPECT_EQ(readAll(path), QByteArray("old\r\n"));
+    EXPECT_EQ(entries(dir.path()), QStringList { QStringLiteral("log.csv") });
+
+    AtomicFileWriter writer(path);
+    writer.write("new ");
+    writer.write(QByteArray(300000, 'x')); // larger than the buffer
+    writer.write("end");
+    writer.commit();
+    const QByteArray written = readAll(path);
+    EXPECT_EQ(written.size(), 4 + 300000 + 3);
+    EXPECT_TRUE(written.startsWith("new x") && written.endsWith("xend"));
+    EXPECT_EQ(entries(dir.path()), QStringList { QStringLiteral("log.csv") });
+}
+
+TEST(AtomicFileWriter, CreatesMissingFoldersAndRefusesFoldersAndReadOnlyFiles)
+{
+    QTemporaryDir dir;
+    const QString nested = dir.filePath(QStringLiteral("a/b/log.csv"));
+    AtomicFileWriter::writeFile(nested, "x");
+    EXPECT_EQ(readAll(nested), QByteArray("x"));
+
+    EXPECT_THROW(AtomicFileWriter::writeFile(dir.filePath(QStringLiteral("a")), "x"), AppError);
+
+    const QString readOnly = dir.filePath(QStringLiteral("ro.csv"));
+    AtomicFileWriter::writeFile(readOnly, "keep");
+    QFile::setPermissions(readOnly, QFileDevice::ReadOwner);
+    try {
+        AtomicFileWriter::writeFile(readOnly, "lost");
+        FAIL() << "a read-only file was replaced";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.file(), readOnly);
+        EXPECT_TRUE(e.reason().contains(QStringLiteral("read-only"))) << e.reason().toStdString();
+    }
+    EXPECT_EQ(readAll(readOnly), QByteArray("keep"));
+}
+
+TEST(AtomicFileWriter, AFullDiskIsReportedWithItsReasonAndKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString mountPoint = dir.filePath(QStringLiteral("small"));
+    SmallFileSystem fs(mountPoint);
+    if (!fs.mounted())
+        GTEST_SKIP() << "mounting a small file system needs root";
+    const QString path = mountPoint + QStringLiteral("/log.csv");
+    AtomicFileWriter::writeFile(path, "twelve records\r\n");
+    try {
+        AtomicFileWriter::writeFile(path, QByteArray(64 * 1024, 'q'));
+        FAIL() << "a write onto a full disk reported success";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.reason(), QStringLiteral("No space left on device"));
+        EXPECT_EQ(formatAppError(e), QStringLiteral("log.csv: No space left on device"));
+    }
+    EXPECT_EQ(readAll(path), QByteArray("twelve records\r\n"));
+    EXPECT_EQ(entries(mountPoint), QStringList { QStringLiteral("log.csv") });
+}
+
+TEST(AtomicFileWriter, AWriteBeyondTheFileSizeLimitFails)
+{
+    // The same failure path without a special file system: the process may not write more
+    // than a few kilobytes to any file.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("log.csv"));
+    AtomicFileWriter::writeFile(path, "old");
+    rlimit old {};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    bool threw = false;
+    try {
+        AtomicFileWriter::writeFile(path, QByteArray(20000, 'q'));
+    } catch (const AppError& e) {
+        threw = true;
+        EXPECT_FALSE(e.reason().isEmpty());
+    }
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_TRUE(threw);
+    EXPECT_EQ(readAll(path), QByteArray("old"));
+    EXPECT_EQ(entries(dir.path()), QStringList { QStringLiteral("log.csv") });
+}
+
+TEST(AppError, NamesTheFileWithoutItsFolderAndTheLine)
+{
+    EXPECT_EQ(formatAppError(AppError(
+                  QStringLiteral("Date expected"), QStringLiteral("/home/op/contest.csv"), 3)),
+        QStringLiteral("contest.csv, line 3: Date expected"));
+    EXPECT_EQ(formatAppError(AppError(QStringLiteral("Denied"), QStringLiteral("/a/b.edi"))),
+        QStringLiteral("b.edi: Denied"));
+    EXPECT_EQ(
+        formatAppError(AppError(QStringLiteral("Not a number"))), QStringLiteral("Not a number"));
+}
