@@ -3,18 +3,11 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace {
-
-bool isAscii(QStringView text)
-{
-    for (QChar c : text) {
-        if (c.unicode() >= 0x80)
-            return false;
-    }
-    return true;
-}
 
 std::unique_ptr<CodePage>& systemCodePage()
 {
@@ -24,18 +17,69 @@ std::unique_ptr<CodePage>& systemCodePage()
 
 } // namespace
 
+bool CodePage::isAscii(QStringView text)
+{
+    for (QChar c : text) {
+        if (c.unicode() >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+bool CodePage::isAscii(QByteArrayView bytes)
+{
+    // Eight bytes at a time: whole files pass through here.
+    const char* p = bytes.data();
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p + i, sizeof word);
+        if (word & 0x8080808080808080ULL)
+            return false;
+    }
+    for (; i < n; ++i) {
+        if (static_cast<unsigned char>(p[i]) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+bool CodePage::isSingleByte(const QString& name)
+{
+    const QByteArray latin = name.toLatin1();
+    QStringDecoder decoder(latin.constData(), QStringConverter::Flag::Stateless);
+    QStringEncoder encoder(latin.constData(), QStringConverter::Flag::Stateless);
+    if (!decoder.isValid() || !encoder.isValid())
+        return false;
+    for (int b = 0; b < 256; ++b) {
+        const char byte = static_cast<char>(b);
+        const QString ch = decoder.decode(QByteArrayView(&byte, 1));
+        // Every byte is one character on its own; printable ASCII and the line ends stay as
+        // they are (some IBM pages trade a few other control characters among themselves).
+        const bool keptAsIs = (b >= 0x20 && b < 0x7F) || b == '\t' || b == '\r' || b == '\n';
+        if (ch.size() != 1 || (keptAsIs && ch[0].unicode() != b))
+            return false;
+        // A byte the page leaves unassigned reads as the replacement character.
+        if (ch[0] != QChar::ReplacementCharacter
+            && QByteArray(encoder.encode(ch)) != QByteArray(1, byte))
+            return false;
+        // No byte joins the byte after it into one character, as a lead byte would.
+        for (const char trail : { '\x41', '\xA1' }) {
+            const char pair[2] = { byte, trail };
+            if (QString(decoder.decode(QByteArrayView(pair, 2))).size() != 2)
+                return false;
+        }
+    }
+    return true;
+}
+
 CodePage::CodePage(const QString& name)
     : m_name(name)
 {
     QStringEncoder probe(name.toLatin1().constData(), QStringConverter::Flag::Stateless);
     m_valid = probe.isValid();
-    if (m_valid) {
-        const auto lower = name.toLower();
-        m_singleByte
-            = !(lower.startsWith(u"utf") || lower.contains(u"gb") || lower.contains(u"big5")
-                || lower.contains(u"shift") || lower.contains(u"euc") || lower.contains(u"932")
-                || lower.contains(u"936") || lower.contains(u"949") || lower.contains(u"950"));
-    }
+    m_singleByte = m_valid && isSingleByte(name);
 }
 
 QByteArray CodePage::encode(QStringView text) const
@@ -48,14 +92,7 @@ QByteArray CodePage::encode(QStringView text) const
 
 QString CodePage::decode(const QByteArray& bytes) const
 {
-    bool ascii = true;
-    for (char b : bytes) {
-        if (static_cast<unsigned char>(b) >= 0x80) {
-            ascii = false;
-            break;
-        }
-    }
-    if (ascii)
+    if (isAscii(bytes))
         return QString::fromLatin1(bytes);
     QStringDecoder decoder(m_name.toLatin1().constData(), QStringConverter::Flag::Stateless);
     return decoder.decode(bytes);

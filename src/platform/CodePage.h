@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -16,6 +17,16 @@ public:
 
     QString name() const { return m_name; }
     bool isValid() const { return m_valid; }
+    // True for a page that holds every character in exactly one byte and keeps ASCII as it is.
+    bool isSingleByte() const { return m_singleByte; }
+
+    // Whether the named code page is such a page. UTF-8, the double-byte Asian pages and the
+    // stateful ISO-2022 pages are not: a log written in them would not be one byte per character.
+    static bool isSingleByte(const QString& name);
+
+    // Texts and bytes below 0x80 read the same in every page this program takes.
+    static bool isAscii(QStringView text);
+    static bool isAscii(QByteArrayView bytes);
 
     QByteArray encode(QStringView text) const;
     QString decode(const QByteArray& bytes) const;
@@ -38,5 +49,5 @@ public:
 private:
     QString m_name;
     bool m_valid = false;
-    bool m_singleByte = true;
+    bool m_singleByte = false;
 };

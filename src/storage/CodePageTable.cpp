@@ -2,38 +2,7 @@
 
 #include <QStringDecoder>
 
-#include <cstdint>
-#include <cstring>
-
 namespace {
-
-bool isAscii(const QByteArray& bytes)
-{
-    // Eight bytes at a time: whole files pass through here.
-    const char* p = bytes.constData();
-    const qsizetype n = bytes.size();
-    qsizetype i = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p + i, sizeof word);
-        if (word & 0x8080808080808080ULL)
-            return false;
-    }
-    for (; i < n; ++i) {
-        if (static_cast<unsigned char>(p[i]) >= 0x80)
-            return false;
-    }
-    return true;
-}
-
-bool isAscii(const QString& text)
-{
-    for (QChar c : text) {
-        if (c.unicode() >= 0x80)
-            return false;
-    }
-    return true;
-}
 
 void appendUtf8(QByteArray& out, char32_t cp)
 {
@@ -58,12 +27,7 @@ CodePageTable::CodePageTable(const CodePage& codePage)
         return;
     QStringDecoder decoder(
         m_codePage.name().toLatin1().constData(), QStringConverter::Flag::Stateless);
-    // A code page is 8-bit when no byte joins the byte after it into one character.
-    m_singleByte = true;
-    for (int b = 0x80; b <= 0xFF && m_singleByte; ++b) {
-        const char pair[2] = { static_cast<char>(b), static_cast<char>(0xA1) };
-        m_singleByte = QString(decoder.decode(QByteArrayView(pair, 2))).size() == 2;
-    }
+    m_singleByte = m_codePage.isSingleByte();
     if (!m_singleByte)
         return;
     for (int b = 0; b < 256; ++b) {
@@ -79,7 +43,7 @@ CodePageTable::CodePageTable(const CodePage& codePage)
 
 QByteArray CodePageTable::toUtf8(const QByteArray& bytes) const
 {
-    if (isAscii(bytes))
+    if (CodePage::isAscii(bytes))
         return bytes;
     if (!m_singleByte)
         return m_codePage.decode(bytes).toUtf8();
@@ -92,7 +56,7 @@ QByteArray CodePageTable::toUtf8(const QByteArray& bytes) const
 
 QByteArray CodePageTable::fromUtf8(const QByteArray& utf8) const
 {
-    if (isAscii(utf8))
+    if (CodePage::isAscii(utf8))
         return utf8;
     if (!m_singleByte)
         return m_codePage.encode(QString::fromUtf8(utf8));
@@ -124,7 +88,7 @@ QByteArray CodePageTable::fromUtf8(const QByteArray& utf8) const
 
 QString CodePageTable::fitted(const QString& text, qsizetype maxBytes) const
 {
-    if (isAscii(text))
+    if (CodePage::isAscii(text))
         return text.size() <= maxBytes ? text : text.left(maxBytes);
     if (!m_singleByte)
         return m_codePage.truncated(m_codePage.decode(m_codePage.encode(text)), maxBytes);

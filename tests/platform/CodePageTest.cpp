@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
+#include <string>
+
 TEST(CodePage, Windows1251HoldsCyrillicInOneByteEach)
 {
     const CodePage cp("windows-1251");
@@ -48,4 +52,62 @@ TEST(CodePage, TheProgramsCodePageKeepsItsAddressWhenChanged)
     EXPECT_EQ(static_cast<unsigned char>(held->encode(QString::fromUtf8("И"))[0]), 0xE9);
     CodePage::setSystem(QStringLiteral("windows-1251"));
     EXPECT_EQ(held->name(), QStringLiteral("windows-1251"));
+}
+
+struct SingleByteCase
+{
+    const char* name;
+    bool singleByte;
+};
+
+void PrintTo(const SingleByteCase& c, std::ostream* os) { *os << c.name; }
+
+class CodePageSingleByte : public testing::TestWithParam<SingleByteCase>
+{
+};
+
+TEST_P(CodePageSingleByte, SaysWhetherEveryCharacterTakesOneByte)
+{
+    const SingleByteCase& c = GetParam();
+    EXPECT_EQ(CodePage::isSingleByte(QString::fromLatin1(c.name)), c.singleByte);
+    const CodePage page(QString::fromLatin1(c.name));
+    EXPECT_EQ(page.isSingleByte(), c.singleByte);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages,
+    CodePageSingleByte,
+    testing::Values(SingleByteCase { "windows-1251", true },
+        SingleByteCase { "windows-1252", true },
+        SingleByteCase { "KOI8-R", true },
+        SingleByteCase { "ISO-8859-5", true },
+        SingleByteCase { "IBM866", true },
+        SingleByteCase { "UTF-8", false },
+        SingleByteCase { "UTF-16LE", false },
+        SingleByteCase { "ISO-2022-JP", false },
+        SingleByteCase { "Shift_JIS", false },
+        SingleByteCase { "GBK", false },
+        SingleByteCase { "Big5", false },
+        SingleByteCase { "EUC-KR", false },
+        SingleByteCase { "no-such-code-page", false }),
+    [](const testing::TestParamInfo<SingleByteCase>& info) {
+        std::string name = info.param.name;
+        for (char& ch : name) {
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        }
+        return name;
+    });
+
+TEST(CodePage, AsciiTestsTextAndBytesAlike)
+{
+    EXPECT_TRUE(CodePage::isAscii(QStringView(u"UA3ABC;59;\r\n")));
+    EXPECT_FALSE(CodePage::isAscii(QStringView(u"UA3ABC Ж")));
+    EXPECT_TRUE(CodePage::isAscii(QByteArrayView("0123456789abcdefXYZ")));
+    // A high byte at every position of the eight-byte steps and of the tail.
+    for (int at = 0; at < 19; ++at) {
+        QByteArray bytes(19, 'a');
+        bytes[at] = static_cast<char>(0xC0);
+        EXPECT_FALSE(CodePage::isAscii(bytes)) << "byte " << at;
+    }
+    EXPECT_TRUE(CodePage::isAscii(QByteArrayView()));
 }
