@@ -1,5 +1,7 @@
 #include "QsoFields.h"
 
+#include "BandTable.h"
+
 namespace QsoFields {
 
 const std::array<FieldDef, kFieldCount>& all()
@@ -48,19 +50,25 @@ const std::array<Field, 14>& gridColumns()
 
 const QStringList& bandPickList()
 {
-    static const QStringList bands { QStringLiteral("1.8"), QStringLiteral("3.5"),
-        QStringLiteral("7"), QStringLiteral("10"), QStringLiteral("14"), QStringLiteral("18"),
-        QStringLiteral("21"), QStringLiteral("24"), QStringLiteral("28"), QStringLiteral("50"),
-        QStringLiteral("144"), QStringLiteral("430"), QStringLiteral("1300") };
+    static const QStringList bands = [] {
+        QStringList list;
+        for (const BandInfo& band : BandTable::all()) {
+            if (band.offered)
+                list << QString::fromLatin1(band.label);
+        }
+        return list;
+    }();
     return bands;
 }
 
 const QStringList& knownBands()
 {
-    static const QStringList bands = QStringLiteral(
-        "0.136 0.501 1.8 3.5 5.1 7 10 14 18 21 24 28 50 70 144 220 430 902 1300 2300 3300 5660 "
-        "10000 24000 47000 75000 120000 142000 241000")
-                                         .split(u' ');
+    static const QStringList bands = [] {
+        QStringList list;
+        for (const BandInfo& band : BandTable::all())
+            list << QString::fromLatin1(band.label);
+        return list;
+    }();
     return bands;
 }
 

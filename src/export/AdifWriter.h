@@ -1,0 +1,42 @@
+#pragma once
+
+#include "LineSink.h"
+
+#include <QString>
+
+class CodePage;
+class QsoRecord;
+class QsoSource;
+struct RegionalSettings;
+
+// Writes a log as ADIF 2.00: six header lines, then one line per QSO. The record line is
+// built from the record's fields in field order, each as "<TAG:n>value" with the tag taken
+// from the field name without "LOG_"; the identifier is left out, the band is written as its
+// ADIF name, the QSO date-time as QSO_DATE and TIME_ON, the own call as OPERATOR. A field
+// without a value is left out; an empty one is written with length 0. Characters outside
+// ASCII become "?", one per character, so the counted lengths still hold.
+class AdifWriter
+{
+public:
+    AdifWriter(ByteSink& sink, const CodePage& codePage, const RegionalSettings& regional);
+
+    void start();
+    void writeRecord(const QsoRecord& record);
+    void finish() { }
+
+    // The tags of one record before the reduction to ASCII, without "<EOR>".
+    static QString recordTags(const QsoRecord& record, const RegionalSettings& regional);
+
+    // The whole log.
+    static void write(ByteSink& sink,
+        const QsoSource& records,
+        const CodePage& codePage,
+        const RegionalSettings& regional);
+
+    // The name the file is written under: ".adi" added to a name without an extension.
+    static QString fileName(const QString& chosenPath);
+
+private:
+    LineSink m_lines;
+    const RegionalSettings& m_regional;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+// The conversions the exports share: a band label or a mode as each output format names it.
+// Labels and modes are compared character for character, with case and without trimming.
+
+// ADIF band name of a band label ("144" -> "2M"); empty for a label without one.
+QString AdifBandName(QStringView bandLabel);
+// Frequency field of a Cabrillo QSO line ("3.5" -> "3500", "1300" -> "1.2G"); empty for a
+// label without one.
+QString CabrilloFrequency(QStringView bandLabel);
+// The whole "PBand=" line of a REG1TEST header. Up to 432 MHz the label in megahertz (430 is
+// written as the 432 band); above it gigahertz with up to 15 significant digits and the given
+// decimal separator. Throws AppError when the label is not a whole number.
+QString EdiBandText(QStringView bandLabel, QChar decimalSeparator);
+// Cabrillo mode of a mode ("SSB" -> "PH"); empty for a mode without one.
+QString CabrilloMode(QStringView mode);
+// One-digit REG1TEST mode code; "0" for any mode without one, the empty text included.
+QString ModeToEdiCode(QStringView mode);
+
+// A whole number as the runtime reads one strictly: an optional sign and decimal digits,
+// nothing else, within 32 bits.
+std::optional<int> parseStrictInt(QStringView text);
