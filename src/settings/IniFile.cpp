@@ -1,5 +1,6 @@
 #include "IniFile.h"
 
+#include "AtomicFileWriter.h"
 #include "CodePage.h"
 
 #include <QDir>
@@ -38,9 +39,10 @@ QString decodeUtf16(const QByteArray& bytes, QStringConverter::Encoding encoding
 
 } // namespace
 
-IniFile::IniFile(const QString& path, const QString& seedPath)
+IniFile::IniFile(const QString& path, const QString& seedPath, Dialect dialect)
     : m_path(path)
     , m_seedPath(seedPath)
+    , m_dialect(dialect)
 {
     reload();
 }
@@ -48,14 +50,21 @@ IniFile::IniFile(const QString& path, const QString& seedPath)
 void IniFile::reload()
 {
     m_sections.clear();
+    m_preamble.clear();
     m_encoding = Encoding::CodePage;
+    m_wasRead = false;
+    m_dirty = false;
     QString source = m_path;
     if (!QFileInfo::exists(source) && !m_seedPath.isEmpty() && QFileInfo::exists(m_seedPath))
         source = m_seedPath;
     QFile file(source);
     if (!file.open(QIODevice::ReadOnly))
         return; // a missing or unreadable file leaves every value at its initial state
-    load(file.readAll());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return;
+    m_wasRead = true;
+    load(bytes);
 }
 
 void IniFile::load(const QByteArray& bytes)
@@ -80,32 +89,75 @@ void IniFile::load(const QByteArray& bytes)
         qsizetype end = start;
         while (end < text.size() && text[end] != u'\n' && text[end] != u'\r')
             ++end;
-        const QString line = text.mid(start, end - start).trimmed();
-        start = end + 1;
-        if (line.isEmpty() || line.startsWith(u';'))
-            continue;
+        const QString raw = text.mid(start, end - start);
+        // CR LF ends one line, not two.
+        start
+            = end + (end + 1 < text.size() && text[end] == u'\r' && text[end + 1] == u'\n' ? 2 : 1);
+        if (end == text.size() && raw.isEmpty())
+            break; // nothing after the last line break
+        const QString line = raw.trimmed();
         if (line.startsWith(u'[') && line.endsWith(u']') && line.size() >= 2) {
             const QString name = line.mid(1, line.size() - 2).trimmed();
-            current = findSection(name);
+            // A language file keeps a repeated section where it stands; lookups find the first.
+            current = m_dialect == Dialect::Settings ? findSection(name) : nullptr;
             if (!current) {
-                m_sections.push_back(Section { name, {} });
+                m_sections.push_back(Section { name, {}, raw });
                 current = &m_sections.back();
             }
             continue;
         }
-        if (!current)
-            continue; // lines before the first section
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq < 0)
-            continue; // not a key line
-        const QString key = line.left(eq).trimmed();
-        if (key.isEmpty())
-            continue;
-        // The first of two equal keys is the one that counts.
-        if (findEntry(*current, key))
-            continue;
-        current->entries.push_back(Entry { key, line.mid(eq + 1).trimmed() });
+        addLine(current, raw, line);
     }
+}
+
+void IniFile::addLine(Section* current, const QString& raw, const QString& line)
+{
+    const bool language = m_dialect == Dialect::Language;
+    const qsizetype eq = line.indexOf(u'=');
+    const QString key = eq < 0 ? QString() : line.left(eq).trimmed();
+    const bool isKey = current && !line.startsWith(u';') && !key.isEmpty();
+    if (!isKey) {
+        // Settings drop what is not a key; a language file keeps it where it stands.
+        if (language) {
+            if (current)
+                current->entries.push_back(Entry { QString(), QString(), raw, false });
+            else
+                m_preamble.push_back(raw);
+        }
+        return;
+    }
+    // The first of two equal keys is the one that counts; a language file keeps the second line.
+    if (findEntry(*current, key) && !language)
+        return;
+    const QString value = line.mid(eq + 1).trimmed();
+    current->entries.push_back(Entry { key, language ? languageValue(value) : value, raw, true });
+}
+
+QString IniFile::languageValue(const QString& text)
+{
+    QString value = text;
+    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'')
+        && value.back() == value.front())
+        value = value.mid(1, value.size() - 2);
+    if (value.size() > kMaxLanguageValue) {
+        qsizetype cut = kMaxLanguageValue;
+        // A character outside the basic plane is kept whole or not at all.
+        if (value[cut - 1].isHighSurrogate())
+            --cut;
+        value.truncate(cut);
+    }
+    return value;
+}
+
+QString IniFile::quotedForLanguage(const QString& value)
+{
+    // A value that the reader would change (blanks around it, a pair of quotation marks around
+    // it) is written in quotation marks, so that it reads back as it was written.
+    const bool enclosed = value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'')
+        && value.back() == value.front();
+    if (enclosed || value != value.trimmed())
+        return u'"' + value + u'"';
+    return value;
 }
 
 IniFile::Section* IniFile::findSection(const QString& name)
@@ -129,7 +181,7 @@ const IniFile::Section* IniFile::findSection(const QString& name) const
 const IniFile::Entry* IniFile::findEntry(const Section& section, const QString& key)
 {
     for (const auto& entry : section.entries) {
-        if (sameName(entry.key, key))
+        if (entry.isKey && sameName(entry.key, key))
             return &entry;
     }
     return nullptr;
@@ -155,8 +207,10 @@ QStringList IniFile::keyNames(const QString& section) const
 {
     QStringList names;
     if (const Section* found = findSection(section)) {
-        for (const auto& entry : found->entries)
-            names << entry.key;
+        for (const auto& entry : found->entries) {
+            if (entry.isKey)
+                names << entry.key;
+        }
     }
     return names;
 }
@@ -185,22 +239,37 @@ void IniFile::writeString(const QString& sectionName, const QString& keyName, co
     const QString section = oneLine(sectionName);
     const QString key = oneLine(keyName);
     const QString value = oneLine(text);
+    const bool language = m_dialect == Dialect::Language;
     Section* target = findSection(section);
     if (!target) {
-        m_sections.push_back(Section { section, {} });
+        m_sections.push_back(Section { section, {}, QString() });
         target = &m_sections.back();
+        // A new section of a language file ends with a blank line, like a settings file's.
+        if (language)
+            target->entries.push_back(Entry { QString(), QString(), QStringLiteral(""), false });
     }
-    bool found = false;
     for (auto& entry : target->entries) {
-        if (sameName(entry.key, key)) {
+        if (entry.isKey && sameName(entry.key, key)) {
             entry.value = value;
-            found = true;
-            break;
+            entry.line = QString();
+            changed();
+            return;
         }
     }
-    if (!found)
-        target->entries.push_back(Entry { key, value });
+    if (language)
+        insertAtSectionEnd(*target, Entry { key, value, QString(), true });
+    else
+        target->entries.push_back(Entry { key, value, QString(), true });
     changed();
+}
+
+void IniFile::insertAtSectionEnd(Section& section, Entry entry)
+{
+    auto at = section.entries.end();
+    while (at != section.entries.begin() && !std::prev(at)->isKey
+        && std::prev(at)->line.trimmed().isEmpty())
+        --at;
+    section.entries.insert(at, std::move(entry));
 }
 
 void IniFile::writeInteger(const QString& section, const QString& key, int value)
@@ -214,7 +283,8 @@ void IniFile::deleteKey(const QString& section, const QString& key)
     if (!target)
         return;
     const auto before = target->entries.size();
-    std::erase_if(target->entries, [&](const Entry& entry) { return sameName(entry.key, key); });
+    std::erase_if(target->entries,
+        [&](const Entry& entry) { return entry.isKey && sameName(entry.key, key); });
     if (target->entries.size() != before)
         changed();
 }
@@ -249,7 +319,7 @@ void IniFile::endUpdate()
 void IniFile::changed()
 {
     m_dirty = true;
-    if (m_updateDepth == 0)
+    if (m_updateDepth == 0 && m_dialect == Dialect::Settings)
         flush();
 }
 
@@ -271,15 +341,37 @@ IniFile::Encoding IniFile::effectiveEncoding() const
     return Encoding::CodePage;
 }
 
+QString IniFile::text() const
+{
+    const QString crlf = QStringLiteral("\r\n");
+    QString text;
+    if (m_dialect == Dialect::Settings) {
+        for (const auto& section : m_sections) {
+            text += u'[' + section.name + u']' + crlf;
+            for (const auto& entry : section.entries)
+                text += entry.key + u'=' + entry.value + crlf;
+            text += crlf;
+        }
+        return text;
+    }
+    for (const auto& line : m_preamble)
+        text += line + crlf;
+    for (const auto& section : m_sections) {
+        text += (section.headerLine.isNull() ? u'[' + section.name + u']' : section.headerLine)
+            + crlf;
+        for (const auto& entry : section.entries) {
+            if (!entry.isKey || !entry.line.isNull())
+                text += entry.line + crlf;
+            else
+                text += entry.key + u'=' + quotedForLanguage(entry.value) + crlf;
+        }
+    }
+    return text;
+}
+
 QByteArray IniFile::toBytes() const
 {
-    QString text;
-    for (const auto& section : m_sections) {
-        text += u'[' + section.name + QStringLiteral("]\r\n");
-        for (const auto& entry : section.entries)
-            text += entry.key + u'=' + entry.value + QStringLiteral("\r\n");
-        text += QStringLiteral("\r\n");
-    }
+    const QString text = this->text();
     switch (effectiveEncoding()) {
     case Encoding::Utf8Bom:
         return kUtf8Bom + text.toUtf8();
@@ -295,6 +387,18 @@ QByteArray IniFile::toBytes() const
         break;
     }
     return CodePage::system().encode(text);
+}
+
+void IniFile::save()
+{
+    if (fileIsReadOnly()) {
+        m_dirty = false;
+        return;
+    }
+    const Encoding encoding = effectiveEncoding();
+    AtomicFileWriter::writeFile(m_path, toBytes());
+    m_encoding = encoding;
+    m_dirty = false;
 }
 
 bool IniFile::fileIsReadOnly() const

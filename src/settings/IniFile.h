@@ -6,22 +6,41 @@
 
 #include <vector>
 
-// The program's settings file, held in memory. It is read once; every write rewrites the whole
-// file at once (through a temporary file that is renamed over it), unless a batch is open, in
-// which case the file is written when the outermost batch ends. Section and key names compare
-// without regard to letter case; sections and keys keep the order of their first write.
+// An INI file held in memory: the program's settings file or a language file. Section and key
+// names compare without regard to letter case.
+//
+// Settings: the file is read once; every write rewrites the whole file at once (through a
+// temporary file that is renamed over it), unless a batch is open, in which case the file is
+// written when the outermost batch ends. Sections and keys keep the order of their first write;
+// comments and lines that are not keys are dropped.
+//
+// Language: a file a translator edits by hand. Every line that is not changed is written back as
+// it was (comments, blank lines, repeated keys and sections); a value is read without one pair of
+// enclosing quotation marks and cut to kMaxLanguageValue characters; a new key goes after the last
+// line of its section that is not blank, a new section at the end of the file. Nothing is written
+// until save().
 class IniFile
 {
 public:
     enum class Encoding { CodePage, Utf8Bom, Utf16LeBom, Utf16BeBom };
+    enum class Dialect { Settings, Language };
+
+    static constexpr qsizetype kMaxLanguageValue = 2047;
 
     // Reads the file at path. When it does not exist and seedPath names a file that does, that
     // file is read instead (the read-only copy beside an installed program); writes always go
     // to path.
-    explicit IniFile(const QString& path, const QString& seedPath = QString());
+    explicit IniFile(const QString& path,
+        const QString& seedPath = QString(),
+        Dialect dialect = Dialect::Settings);
 
     QString path() const { return m_path; }
     Encoding encoding() const { return m_encoding; }
+    Dialect dialect() const { return m_dialect; }
+    // True when the last read found the file (or its seed) and read it whole.
+    bool wasRead() const { return m_wasRead; }
+    // True when values changed since the file was last read or written.
+    bool isModified() const { return m_dirty; }
 
     // Reads the file again, dropping what is in memory (used after the code page changed).
     void reload();
@@ -50,23 +69,38 @@ public:
     // The bytes the file holds after the next write.
     QByteArray toBytes() const;
 
+    // Writes the file now through the atomic writer; throws AppError when it cannot be written.
+    // A file whose owner may not write it is left alone, as the settings file is.
+    void save();
+
     // True when the last attempt to write the file failed; the values stay in memory.
     bool lastWriteFailed() const { return m_lastWriteFailed; }
     QString lastWriteError() const { return m_lastWriteError; }
 
 private:
+    // A language file keeps every line as it was read (line); a line that is not a key
+    // (a comment, a blank line, a stray text) is kept with isKey false. A value that was
+    // written has no line of its own and is formatted when the file is written.
     struct Entry
     {
         QString key;
         QString value;
+        QString line;
+        bool isKey = true;
     };
     struct Section
     {
         QString name;
         std::vector<Entry> entries;
+        QString headerLine;
     };
 
     void load(const QByteArray& bytes);
+    void addLine(Section* current, const QString& raw, const QString& line);
+    static QString languageValue(const QString& text);
+    static QString quotedForLanguage(const QString& value);
+    static void insertAtSectionEnd(Section& section, Entry entry);
+    QString text() const;
     Section* findSection(const QString& name);
     const Section* findSection(const QString& name) const;
     static const Entry* findEntry(const Section& section, const QString& key);
@@ -77,10 +111,14 @@ private:
 
     QString m_path;
     QString m_seedPath;
+    Dialect m_dialect;
     Encoding m_encoding = Encoding::CodePage;
+    // Lines of a language file before its first section.
+    std::vector<QString> m_preamble;
     std::vector<Section> m_sections;
     int m_updateDepth = 0;
     bool m_dirty = false;
+    bool m_wasRead = false;
     bool m_lastWriteFailed = false;
     QString m_lastWriteError;
 };
