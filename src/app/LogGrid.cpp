@@ -94,6 +94,23 @@ QString LogGrid::columnTitle(int column) const
         .toString();
 }
 
+int LogGrid::titleCount() const { return LogModel::kColumnCount; }
+
+QString LogGrid::titleFieldName(int column) const
+{
+    return QsoFields::name(LogModel::fieldOfColumn(column));
+}
+
+QString LogGrid::titleText(int column) const
+{
+    return m_model.columnTitle(LogModel::fieldOfColumn(column));
+}
+
+void LogGrid::setTitleText(int column, const QString& title)
+{
+    m_model.setColumnTitle(LogModel::fieldOfColumn(column), title);
+}
+
 int LogGrid::currentColumn() const
 {
     const QModelIndex current = currentIndex();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GridColumns.h"
+#include "TranslatableGrid.h"
 
 #include <QTableView>
 
@@ -8,8 +9,9 @@ class LogModel;
 class QMenu;
 
 // The log grid: shows the working table, keeps the grid's cursor and the table's cursor
-// together, and tells the window about the keys that drive record entry.
-class LogGrid : public QTableView, public GridColumns
+// together, and tells the window about the keys that drive record entry. Its column titles come
+// from the language file; it never writes them there (the hidden dbgLog1 does).
+class LogGrid : public QTableView, public GridColumns, public TranslatableGrid
 {
     Q_OBJECT
 
@@ -24,6 +26,13 @@ public:
     int currentColumn() const override;
     void setCurrentColumn(int column) override;
     void refreshCurrentCell() override;
+
+    // TranslatableGrid, by logical column
+    bool writesTitles() const override { return false; }
+    int titleCount() const override;
+    QString titleFieldName(int column) const override;
+    QString titleText(int column) const override;
+    void setTitleText(int column, const QString& title) override;
 
     // Logical column of a field, for tests and the layout store.
     int logicalColumn(Field field) const;

@@ -1,5 +1,7 @@
 #include "MsgDlgConfirm.h"
 
+#include "LngComponents.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -18,6 +20,8 @@ TMsgDlgConfirm::TMsgDlgConfirm(QWidget* parent)
 
     auto* message = new QLabel(this);
     message->setObjectName(QStringLiteral("lMsg"));
+    // The message is set by whoever shows the dialog; the language file does not reach it.
+    message->setProperty(LngComponents::kNotTranslated, true);
     message->setTextFormat(Qt::PlainText);
     message->setText(QStringLiteral("lMsg"));
     message->setGeometry(48, 8, 321, 65);

@@ -3,6 +3,7 @@
 #include "AppPaths.h"
 #include "AppStorage.h"
 #include "CodePage.h"
+#include "DataGrid.h"
 #include "Desktop.h"
 #include "EntryRules.h"
 #include "FileCommands.h"
@@ -28,7 +29,6 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenuBar>
-#include <QStandardItemModel>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTableView>
@@ -291,13 +291,10 @@ void TMainWindow::createHiddenGrid()
     static const Field fields[] = { Field::Date, Field::Time, Field::Band, Field::Mode, Field::Call,
         Field::RstRcvd, Field::NumberRcvd, Field::RstSent, Field::NumberSent, Field::GridSquare,
         Field::Cnty, Field::NumberAddRcvd, Field::NumberAddSent };
-    m_hiddenModel = new QStandardItemModel(0, static_cast<int>(std::size(fields)), this);
-    for (int i = 0; i < static_cast<int>(std::size(fields)); ++i)
-        m_hiddenModel->setHeaderData(i, Qt::Horizontal, QsoFields::name(fields[i]));
-    dbgLog1 = new QTableView(this);
-    dbgLog1->setObjectName(QStringLiteral("dbgLog1"));
-    dbgLog1->setModel(m_hiddenModel);
-    dbgLog1->horizontalHeader()->setSectionsMovable(true);
+    QStringList names;
+    for (Field field : fields)
+        names << QsoFields::name(field);
+    dbgLog1 = new DataGrid(QStringLiteral("dbgLog1"), names, this);
     dbgLog1->hide();
 }
 
@@ -379,13 +376,7 @@ QStringList TMainWindow::logGridFieldNames() const
     return names;
 }
 
-QStringList TMainWindow::hiddenGridFieldNames() const
-{
-    QStringList names;
-    for (int column = 0; column < m_hiddenModel->columnCount(); ++column)
-        names << m_hiddenModel->headerData(column, Qt::Horizontal).toString();
-    return names;
-}
+QStringList TMainWindow::hiddenGridFieldNames() const { return dbgLog1->fieldNames(); }
 
 void TMainWindow::setOptionsDialog(TOptions* options)
 {

@@ -17,6 +17,7 @@ class IniFile;
 class TOptions;
 class WidgetFormWindow;
 class FileDialogs;
+class DataGrid;
 class LogGrid;
 class LogItemDelegate;
 class LogModel;
@@ -24,7 +25,6 @@ class MessageLabels;
 class Prompts;
 class QAction;
 class QMenu;
-class QStandardItemModel;
 class QTableView;
 class QToolButton;
 
@@ -51,7 +51,7 @@ public:
     WorkingTable& table() { return mdLog; }
     LogGrid& grid() const { return *dbgLog; }
     LogModel& model() const { return *m_model; }
-    QTableView& hiddenGrid() const { return *dbgLog1; }
+    DataGrid& hiddenGrid() const { return *dbgLog1; }
     EntryRules& rules() const { return *m_rules; }
     MessageLabels& messages() const { return *m_messages; }
     Prompts& prompts() const { return *m_prompts; }
@@ -124,8 +124,7 @@ private:
     LogModel* m_model = nullptr;
     LogItemDelegate* m_delegate = nullptr;
     LogGrid* dbgLog = nullptr;
-    QTableView* dbgLog1 = nullptr;
-    QStandardItemModel* m_hiddenModel = nullptr;
+    DataGrid* dbgLog1 = nullptr;
     std::unique_ptr<EntryRules> m_rules;
     std::unique_ptr<FileCommands> m_fileCommands;
     std::unique_ptr<WidgetFormWindow> m_placement;
