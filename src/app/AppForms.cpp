@@ -2,6 +2,7 @@
 
 #include "FormStore.h"
 #include "MsgDlgConfirm.h"
+#include "TLngINISupp.h"
 #include "TOptions.h"
 
 AppForms::AppForms(const MainWindowServices& services)
@@ -11,6 +12,11 @@ AppForms::AppForms(const MainWindowServices& services)
 {
     m_options->FormStorage().RestoreFormPlacement();
     m_mainWindow->setOptionsDialog(m_options.get());
+    // The language file translates the forms in the order they were made.
+    TLngINISupp& translator = m_mainWindow->translator();
+    translator.addForm(m_mainWindow.get());
+    translator.addForm(m_confirm.get());
+    translator.addForm(m_options.get());
 }
 
 AppForms::~AppForms()

@@ -7,10 +7,12 @@
 #include "Desktop.h"
 #include "EntryRules.h"
 #include "FileCommands.h"
+#include "FileDialogTitle.h"
 #include "FileDialogs.h"
 #include "FormStore.h"
 #include "GridLayoutBinding.h"
 #include "GridLayoutStore.h"
+#include "LngComponents.h"
 #include "LogGrid.h"
 #include "LogItemDelegate.h"
 #include "LogModel.h"
@@ -19,12 +21,16 @@
 #include "ProgramSettings.h"
 #include "QtDesktop.h"
 #include "QtFileDialogs.h"
+#include "TLngINISupp.h"
 #include "TOptions.h"
+#include "TitledFileDialogs.h"
 #include "WidgetFormWindow.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -97,6 +103,12 @@ TMainWindow::TMainWindow(const MainWindowServices& services, QWidget* parent)
     dbgLog = new LogGrid(*m_model, this);
     setCentralWidget(dbgLog);
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    // The dialogs' titles come from the language file (none until it gives one).
+    auto* openDialog = new FileDialogTitle(QStringLiteral("OpenDialog"), this);
+    auto* saveDialog = new FileDialogTitle(QStringLiteral("SaveDialog"), this);
+    m_titledFileDialogs
+        = std::make_unique<TitledFileDialogs>(*m_fileDialogs, *openDialog, *saveDialog);
+    m_fileDialogs = m_titledFileDialogs.get();
 
     m_messages = std::make_unique<MessageLabels>(this);
     createHiddenGrid();
@@ -150,6 +162,14 @@ TMainWindow::TMainWindow(const MainWindowServices& services, QWidget* parent)
         [this] { runCommand([this] { aInsertRecordExecute(); }); });
     connect(dbgLog, &LogGrid::appendRequested, this,
         [this] { runCommand([this] { aNewRecordExecute(); }); });
+
+    const QString config
+        = services.configFolder.isEmpty() ? AppPaths::configFolder() : services.configFolder;
+    QString program = services.programFolder;
+    if (program.isEmpty())
+        program = services.configFolder.isEmpty() ? AppPaths::programFolder() : config;
+    Lis = new TLngINISupp(this, *m_prompts, { program, config });
+    connect(Lis, &TLngINISupp::languageChosen, this, &TMainWindow::languageChosen);
     updateActions();
 }
 
@@ -275,13 +295,13 @@ void TMainWindow::createToolBar()
     m_exportMenu->setObjectName(QStringLiteral("pmExport"));
     for (const char* name : { "aExportADIF", "aExportEDI", "aExportCabrillo" })
         m_exportMenu->addAction(action(QString::fromLatin1(name)));
-    auto* exportButton = new QToolButton(bar);
-    exportButton->setObjectName(QStringLiteral("tbExport"));
-    exportButton->setMenu(m_exportMenu);
-    exportButton->setPopupMode(QToolButton::InstantPopup);
-    exportButton->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
-    exportButton->setToolTip(tr("Export"));
-    bar->addWidget(exportButton);
+    m_exportButton = new QToolButton(bar);
+    m_exportButton->setObjectName(QStringLiteral("tbExport"));
+    m_exportButton->setMenu(m_exportMenu);
+    m_exportButton->setPopupMode(QToolButton::InstantPopup);
+    m_exportButton->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
+    m_exportButton->setToolTip(tr("Export"));
+    bar->addWidget(m_exportButton);
     bar->addSeparator();
     bar->addAction(action(QStringLiteral("aShowMap")));
 }
@@ -401,10 +421,42 @@ void TMainWindow::FormShow()
     sVersion = AppPaths::versionText();
     SetCurrentFileName(QString());
     m_rules->setCheckCancel(false);
-    dbgLog->setCornerMenuCaptions(m_messages->message(QStringLiteral("lbAllGridVisibleColumns")),
-        m_messages->message(QStringLiteral("lbAllGridSelectAll")));
+    Lis->SetFileName(languageFile());
+    Lis->SetMenu(menuBar());
+    Lis->Open();
+    showTranslatedMenuTexts();
     aNewRecordExecute();
     dbgLog->setFocus();
+}
+
+QString TMainWindow::languageFile() const
+{
+    const QDir program(Lis->folders().program);
+    const QDir config(Lis->folders().config);
+    // The language chosen from the menu at an earlier run, while its file is still there; a
+    // name that is no language file's name (a path, say) is not followed.
+    const QString chosen = ProgramSettings::read(*m_appStorage).language;
+    if (TLngINISupp::isItemName(chosen)) {
+        const QString file = chosen + QStringLiteral(".lng");
+        if (QFileInfo::exists(program.filePath(file)) || QFileInfo::exists(config.filePath(file)))
+            return program.filePath(file);
+    }
+    return program.filePath(QStringLiteral("Scriblog.lng"));
+}
+
+void TMainWindow::languageChosen(const QString& itemName)
+{
+    m_appStorage->writeString(
+        QString::fromLatin1(ProgramSettings::kSection), QStringLiteral("Language"), itemName);
+    showTranslatedMenuTexts();
+}
+
+void TMainWindow::showTranslatedMenuTexts()
+{
+    dbgLog->setCornerMenuCaptions(m_messages->message(QStringLiteral("lbAllGridVisibleColumns")),
+        m_messages->message(QStringLiteral("lbAllGridSelectAll")));
+    if (const QMenu* exportMenu = findChild<QMenu*>(QStringLiteral("miExport")))
+        m_exportButton->setToolTip(LngComponents::hint(exportMenu->title()));
 }
 
 void TMainWindow::aNewRecordExecute() { mdLog.append(); }

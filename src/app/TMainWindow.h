@@ -21,6 +21,8 @@ class DataGrid;
 class LogGrid;
 class LogItemDelegate;
 class LogModel;
+class TLngINISupp;
+class TitledFileDialogs;
 class MessageLabels;
 class Prompts;
 class QAction;
@@ -36,6 +38,9 @@ struct MainWindowServices
     Desktop* desktop = nullptr;
     // Folder of the settings file; empty for the program's own.
     QString configFolder;
+    // Folder of the language files that come with the program; empty for the program's own
+    // folder, or for the settings folder when one is given (a test keeps both in one place).
+    QString programFolder = {};
 };
 
 // The main window: the log grid over the working table, the menus, the toolbar and the
@@ -65,6 +70,9 @@ public:
 
     // The settings file, read when the window is created.
     IniFile& appStorage() const { return *m_appStorage; }
+    // The translator: every form it is given takes its texts from the language file. A dialog
+    // made later is added and the file opened again before the dialog is shown.
+    TLngINISupp& translator() const { return *Lis; }
     FormStore& formStorage() const { return *m_formStorage; }
 
     QAction* action(const QString& name) const;
@@ -105,6 +113,11 @@ private:
     void createMenus();
     void createToolBar();
     void createHiddenGrid();
+    QString languageFile() const;
+    void languageChosen(const QString& itemName);
+    // Texts the window takes from translated components: the grid's corner menu and the export
+    // button's hint.
+    void showTranslatedMenuTexts();
     QAction* addCommand(
         const QString& name, const QString& caption, void (TMainWindow::*handler)());
     void dbgLogEnter();
@@ -116,6 +129,7 @@ private:
     std::unique_ptr<Prompts> m_ownPrompts;
     std::unique_ptr<FileDialogs> m_ownFileDialogs;
     std::unique_ptr<Desktop> m_ownDesktop;
+    std::unique_ptr<TitledFileDialogs> m_titledFileDialogs;
     Prompts* m_prompts;
     FileDialogs* m_fileDialogs;
     Desktop* m_desktop;
@@ -131,6 +145,8 @@ private:
     std::unique_ptr<FormStore> m_formStorage;
     TOptions* m_optionsDialog = nullptr;
     QMenu* m_exportMenu = nullptr;
+    QToolButton* m_exportButton = nullptr;
+    TLngINISupp* Lis = nullptr;
     // The record commands, whose enable state follows the table after every change.
     QAction* aNewRecord = nullptr;
     QAction* aPostRecord = nullptr;

@@ -32,5 +32,6 @@ ProgramSettings ProgramSettings::read(const IniFile& ini)
     settings.adifFormatUrl = value("AdifFormatUrl", fallback.adifFormatUrl);
     settings.cabrilloFormatUrl = value("CabrilloFormatUrl", fallback.cabrilloFormatUrl);
     settings.ediFormatUrl = value("EdiFormatUrl", fallback.ediFormatUrl);
+    settings.language = value("Language", fallback.language);
     return settings;
 }

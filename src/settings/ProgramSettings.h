@@ -17,6 +17,9 @@ struct ProgramSettings
     QString adifFormatUrl;
     QString cabrilloFormatUrl;
     QString ediFormatUrl;
+    // The language chosen from the Language menu: the name of its file without ".lng"; empty
+    // for the program's own Scriblog.lng.
+    QString language;
 
     static ProgramSettings defaults();
     static ProgramSettings read(const IniFile& ini);

@@ -20,19 +20,6 @@ namespace {
 const QString kLanguageSection = QStringLiteral("Language");
 const QString kError = QStringLiteral("ERROR");
 
-// An item of the language menu is named after its file; a name that could not be a component's
-// name (a second "." in the file name, say) is left out of the menu.
-bool isComponentName(const QString& name)
-{
-    if (name.isEmpty() || !(name[0].isLetter() || name[0] == u'_'))
-        return false;
-    for (QChar c : name) {
-        if (!(c.isLetterOrNumber() || c == u'_') || c.unicode() > 0x7F)
-            return false;
-    }
-    return true;
-}
-
 bool sameFolder(const QString& a, const QString& b)
 {
     return !a.isEmpty() && !b.isEmpty()
@@ -41,6 +28,18 @@ bool sameFolder(const QString& a, const QString& b)
 }
 
 } // namespace
+
+bool TLngINISupp::isItemName(const QString& name)
+{
+    auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    if (name.isEmpty() || digit(name[0]))
+        return false;
+    for (QChar c : name) {
+        if (!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || digit(c) || c == u'_'))
+            return false;
+    }
+    return true;
+}
 
 TLngINISupp::TLngINISupp(QWidget* hostForm, Prompts& prompts, const Folders& folders)
     : QObject(hostForm)
@@ -264,7 +263,9 @@ QMenu* TLngINISupp::buildMenu(const QString& rootName, const QString& itemPrefix
     for (const QString& file : files) {
         QString name = file;
         name.remove(name.indexOf(u'.'), 4);
-        if (!isComponentName(name) || names.contains(name, Qt::CaseInsensitive))
+        // An item is named after its file; a name that could not be a component's name (a
+        // second "." in the file name, say) or that another file has already is left out.
+        if (!isItemName(name) || names.contains(name, Qt::CaseInsensitive))
             continue;
         names << name;
         const QString path = QDir(m_folders.program).filePath(file);

@@ -43,6 +43,11 @@ public:
     void removeForm(QWidget* form);
     QList<QWidget*> forms() const;
 
+    const Folders& folders() const { return m_folders; }
+    // True for a name a language menu item can have: letters, digits and "_", not starting with
+    // a digit.
+    static bool isItemName(const QString& name);
+
     QString FileName() const { return m_fileName; }
     void SetFileName(const QString& path);
     void SetMenu(QMenuBar* menu);

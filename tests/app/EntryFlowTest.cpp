@@ -100,10 +100,11 @@ void EntryFlowTest::cleanup()
 }
 
 // Shows the window with the given switches; showing starts the first record.
-static void showWindow(TMainWindow* w)
+static void showWindow(TMainWindow* w, ScriptedPrompts& prompts)
 {
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
+    takeLanguageFileWarning(prompts);
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));
 }
@@ -139,7 +140,7 @@ void EntryFlowTest::skipFilledWalkJumpsOverTheReportsAndPostsAtTheEnd()
     QFETCH(QString, call);
     QFETCH(QString, expectedCall);
     switches.skip = true;
-    showWindow(w);
+    showWindow(w, prompts);
     QCOMPARE(gui->currentField(), Field::Call);
     gui->typeCell(call);
     QCOMPARE(gui->currentField(), Field::GridSquare);
@@ -176,7 +177,7 @@ void EntryFlowTest::skipFilledWalkJumpsOverTheReportsAndPostsAtTheEnd()
 
 void EntryFlowTest::enterMovesOneColumnRightWithoutSkipFilled()
 {
-    showWindow(w);
+    showWindow(w, prompts);
     gui->typeCell(QStringLiteral("ua3abc"));
     QCOMPARE(gui->currentField(), Field::RstRcvd);
     gui->enter();
@@ -210,7 +211,7 @@ void EntryFlowTest::prefillFollowsThePreviousMode()
     QFETCH(QString, mode);
     QFETCH(QString, rst);
     switches.skip = true;
-    showWindow(w);
+    showWindow(w, prompts);
     gui->typeCell(QStringLiteral("ua3abc"));
     gui->enter(); // locator left empty
     gui->typeCell(QStringLiteral("14"));
@@ -228,7 +229,7 @@ void EntryFlowTest::prefillFollowsThePreviousMode()
 void EntryFlowTest::serialNumberCountsTheLog()
 {
     switches.autoNumber = true;
-    showWindow(w);
+    showWindow(w, prompts);
     QCOMPARE(w->table().text(Field::NumberSent), QStringLiteral("1"));
     WorkingTable& t = w->table();
     for (int i = 0; i < 41; ++i) {
@@ -263,7 +264,7 @@ void EntryFlowTest::typedTimesAreNormalisedOrRefused()
 {
     QFETCH(QString, keys);
     QFETCH(QString, stored);
-    showWindow(w);
+    showWindow(w, prompts);
     gui->gotoCell(0, Field::Time);
     gui->typeCell(keys);
     if (stored.isEmpty()) {
@@ -301,7 +302,7 @@ void EntryFlowTest::typedDatesAreReadOrRefused()
 {
     QFETCH(QString, keys);
     QFETCH(QDate, stored);
-    showWindow(w);
+    showWindow(w, prompts);
     gui->gotoCell(0, Field::Date);
     gui->typeCell(keys);
     if (!stored.isValid()) {
@@ -319,7 +320,7 @@ void EntryFlowTest::typedDatesAreReadOrRefused()
 
 void EntryFlowTest::enterInTheLastColumnMidLogPostsAndStays()
 {
-    showWindow(w);
+    showWindow(w, prompts);
     WorkingTable& t = w->table();
     for (const char* call : { "A1A", "B2B", "C3C" }) {
         t.setText(Field::Call, QString::fromLatin1(call));
@@ -341,7 +342,7 @@ void EntryFlowTest::enterInTheLastColumnMidLogPostsAndStays()
 
 void EntryFlowTest::clickingAwayFromARefusedDateKeepsItForCorrection()
 {
-    showWindow(w);
+    showWindow(w, prompts);
     LogGrid& g = w->grid();
     gui->gotoCell(0, Field::Date);
     gui->type(QStringLiteral("31042012"));
@@ -359,7 +360,7 @@ void EntryFlowTest::clickingAwayFromARefusedDateKeepsItForCorrection()
 
 void EntryFlowTest::aCommandTakesWhatIsTypedInTheOpenCell()
 {
-    showWindow(w);
+    showWindow(w, prompts);
     gui->type(QStringLiteral("ua3abc"));
     QVERIFY(w->grid().isEditing());
     w->action(QStringLiteral("aPostRecord"))->trigger();
@@ -377,7 +378,7 @@ void EntryFlowTest::movedAndHiddenColumnsAreWalkedInTheirNewOrder()
     header->moveSection(header->visualIndex(g.logicalColumn(Field::Time)), 1);
     for (Field f : { Field::Cnty, Field::NumberAddSent, Field::NumberAddRcvd, Field::MyCall })
         g.setColumnHidden(g.logicalColumn(f), true);
-    showWindow(w);
+    showWindow(w, prompts);
     QCOMPARE(gui->currentField(), Field::Call);
     gui->typeCell(QStringLiteral("ua3abc"));
     QCOMPARE(gui->currentField(), Field::Time);
@@ -408,7 +409,7 @@ void EntryFlowTest::escapeAsksBeforeDroppingARecord_data()
 void EntryFlowTest::escapeAsksBeforeDroppingARecord()
 {
     QFETCH(bool, yes);
-    showWindow(w);
+    showWindow(w, prompts);
     gui->typeCell(QStringLiteral("ua3abc"));
     yes ? prompts.answerYes() : prompts.answerNo();
     gui->key(Qt::Key_Escape);
@@ -421,7 +422,7 @@ void EntryFlowTest::escapeAsksBeforeDroppingARecord()
 
 void EntryFlowTest::confirmPendingEditYesAndNo()
 {
-    showWindow(w);
+    showWindow(w, prompts);
     EntryRules& rules = w->rules();
     // Yes with an empty call: the post is refused and the command must stop.
     prompts.answerYes();
@@ -437,7 +438,7 @@ void EntryFlowTest::confirmPendingEditYesAndNo()
 
 void EntryFlowTest::characterOutsideTheCodePageIsRefused()
 {
-    showWindow(w);
+    showWindow(w, prompts);
     gui->type(QStringLiteral("ab"));
     QTest::sendKeyEvent(
         QTest::Click, gui->focus(), Qt::Key_unknown, QString::fromUtf8("日"), Qt::NoModifier);
@@ -450,7 +451,7 @@ void EntryFlowTest::characterOutsideTheCodePageIsRefused()
 
 void EntryFlowTest::pastedTextOutsideTheCodePageIsRefused()
 {
-    showWindow(w);
+    showWindow(w, prompts);
     gui->type(QStringLiteral("a"));
     QApplication::clipboard()->setText(QString::fromUtf8("b\u65e5c"));
     gui->key(Qt::Key_V, Qt::ControlModifier);
@@ -474,7 +475,7 @@ void EntryFlowTest::twentyQsosByKeyboardOnly()
 {
     switches.skip = true;
     switches.autoNumber = true;
-    showWindow(w);
+    showWindow(w, prompts);
     // The first QSO sets date, band and mode for the ones after it.
     gui->typeCell(QStringLiteral("ua3abc"));
     gui->typeCell(QStringLiteral("ko85ss"));

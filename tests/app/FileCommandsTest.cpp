@@ -77,6 +77,7 @@ void FileCommandsTest::init()
     w = &forms->mainWindow();
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
+    takeLanguageFileWarning(prompts);
     // Start from a settled, empty log: drop the first record without a question.
     w->rules().setCheckCancel(true);
     QVERIFY(w->table().cancel());

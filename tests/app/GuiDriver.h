@@ -2,11 +2,21 @@
 
 #include "LogGrid.h"
 #include "LogModel.h"
+#include "ScriptedPrompts.h"
+#include "TLngINISupp.h"
 #include "TMainWindow.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QTest>
+
+// The first start in an empty folder creates the language file after its warning; a test of
+// something else takes that one warning out of the texts it checks.
+inline void takeLanguageFileWarning(ScriptedPrompts& prompts)
+{
+    if (prompts.texts() == QStringList { QString::fromLatin1(TLngINISupp::kFileNotFound) })
+        prompts.clear();
+}
 
 // Drives the main window the way a user does: real key events to whatever has the focus.
 class GuiDriver

@@ -79,6 +79,7 @@ void SettingsRoundTripTest::start()
     w = &forms->mainWindow();
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
+    takeLanguageFileWarning(prompts);
 }
 
 void SettingsRoundTripTest::quit()

@@ -73,6 +73,9 @@ void ShippedLanguageTest::eachShippedFileHoldsEveryTextTheProgramShows()
     QFETCH(QString, name);
     const QByteArray original = shipped(name);
     QVERIFY2(!original.isEmpty(), qPrintable(name + " is not beside the program"));
+    // Every line ends as the program ends the lines it writes.
+    QCOMPARE(original.count("\r\n"), original.count('\n'));
+    QVERIFY(original.endsWith("\r\n"));
 
     QTemporaryDir folder;
     const QString path = QDir(folder.path()).filePath(name);
