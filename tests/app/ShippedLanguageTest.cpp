@@ -89,9 +89,9 @@ void ShippedLanguageTest::eachShippedFileHoldsEveryTextTheProgramShows()
     RecordingDesktop desktop;
     AppForms forms(MainWindowServices { &prompts, &dialogs, &desktop, folder.path() });
     TMainWindow& window = forms.mainWindow();
-    TLngINISupp lis(&window, prompts, { folder.path(), folder.path() });
-    for (QWidget* form : QList<QWidget*> { &window, &forms.confirmDialog(), &forms.options() })
-        lis.addForm(form);
+    TLngINISupp& lis = window.translator();
+    QCOMPARE(lis.forms(),
+        (QList<QWidget*> { &window, &forms.confirmDialog(), &forms.options() }));
     lis.SetFileName(path);
     QVERIFY(lis.Open());
 
