@@ -90,8 +90,7 @@ void ShippedLanguageTest::eachShippedFileHoldsEveryTextTheProgramShows()
     AppForms forms(MainWindowServices { &prompts, &dialogs, &desktop, folder.path() });
     TMainWindow& window = forms.mainWindow();
     TLngINISupp& lis = window.translator();
-    QCOMPARE(lis.forms(),
-        (QList<QWidget*> { &window, &forms.confirmDialog(), &forms.options() }));
+    QCOMPARE(lis.forms(), (QList<QWidget*> { &window, &forms.confirmDialog(), &forms.options() }));
     lis.SetFileName(path);
     QVERIFY(lis.Open());
 
