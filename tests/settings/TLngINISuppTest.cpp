@@ -521,6 +521,30 @@ private Q_SLOTS:
         QCOMPARE(forms.host.menuBar()->findChildren<QMenu*>().size(), 1);
         QCOMPARE(forms.host.menuBar()->actions().size(), 2);
     }
+
+    void thePopupLanguageMenuNamesItsItemsWithAP()
+    {
+        Forms forms;
+        forms.program.put(
+            "English.lng", "[Language]\r\nLanguage=English\r\n[MainWindow]\r\naExit=Exit\r\n");
+        forms.program.put(
+            "German.lng", "[Language]\r\nLanguage=Deutsch\r\n[MainWindow]\r\naExit=Beenden\r\n");
+        QMenu popup;
+        forms.lis->SetPopupMenu(&popup);
+        forms.open(QStringLiteral("English.lng"));
+        QVERIFY(!forms.lis->languageMenu()); // no main menu was given
+        QMenu* languages = forms.lis->popupLanguageMenu();
+        QVERIFY(languages);
+        QCOMPARE(languages->objectName(), QStringLiteral("PLngItem"));
+        QCOMPARE(popup.actions().last(), languages->menuAction());
+        QAction* german = languages->findChild<QAction*>("PGerman");
+        QVERIFY(german);
+        QCOMPARE(german->text(), QStringLiteral("Deutsch"));
+        german->trigger();
+        QCOMPARE(forms.lis->FileName(), forms.program.path("German.lng"));
+        QCOMPARE(forms.host.findChild<QAction*>("aExit")->text(), QStringLiteral("Beenden"));
+        QVERIFY(german->isChecked());
+    }
 };
 
 QTEST_MAIN(TLngINISuppTest)
