@@ -111,10 +111,7 @@ void AdifWriter::write(ByteSink& sink,
     const RegionalSettings& regional)
 {
     AdifWriter writer(sink, codePage, regional);
-    writer.start();
-    for (int i = 0; i < records.size(); ++i)
-        writer.writeRecord(records.at(i));
-    writer.finish();
+    writeAllRecords(writer, records);
 }
 
 QString AdifWriter::fileName(const QString& chosenPath)

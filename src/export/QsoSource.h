@@ -31,3 +31,12 @@ public:
 private:
     std::span<const QsoRecord> m_records;
 };
+
+// Feeds a whole log to a writer of the start / one record / finish shape.
+template <typename Writer> void writeAllRecords(Writer& writer, const QsoSource& records)
+{
+    writer.start();
+    for (int i = 0; i < records.size(); ++i)
+        writer.writeRecord(records.at(i));
+    writer.finish();
+}

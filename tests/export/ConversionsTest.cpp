@@ -14,6 +14,9 @@ struct BandCase
     const char* edi; // nullptr: not a whole number, the conversion fails
 };
 
+// Failures name the case instead of dumping its bytes.
+void PrintTo(const BandCase& c, std::ostream* os) { *os << '"' << c.label << '"'; }
+
 // Every label the program knows, and texts that look like one but are not.
 const BandCase kBands[] = {
     { "0.136", "2190M", "", nullptr },
@@ -115,6 +118,9 @@ struct ModeCase
     const char* cabrillo;
     const char* ediCode;
 };
+
+// Failures name the case instead of dumping its bytes.
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << '"' << c.mode << '"'; }
 
 const ModeCase kModes[] = {
     { "CW", "CW", "2" },

@@ -11,6 +11,9 @@ struct DistanceCase
     double km;
 };
 
+// Failures name the case instead of dumping its bytes.
+void PrintTo(const DistanceCase& c, std::ostream* os) { *os << c.from << "-" << c.to; }
+
 const DistanceCase kDistances[] = {
     { "KO50AA", "KO51AA", 111.19 }, // one square north
     { "KO50AA", "KO60AA", 142.88 }, // one square east at about 50 degrees north
@@ -73,6 +76,9 @@ struct ValidityCase
     const char* locator;
     bool usable;
 };
+
+// Failures name the case instead of dumping its bytes.
+void PrintTo(const ValidityCase& c, std::ostream* os) { *os << '"' << c.locator << '"'; }
 
 const ValidityCase kValidity[] = {
     { "KO85TS", true },

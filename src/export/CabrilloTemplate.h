@@ -1,0 +1,82 @@
+#pragma once
+
+#include "AppError.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+class CodePage;
+class QsoRecord;
+struct StationData;
+
+// One field of a Cabrillo QSO line as a template line names it ("CALL:13").
+struct CabrilloColumn
+{
+    enum class Source {
+        Freq,
+        Mode,
+        Date,
+        Time,
+        MyCall,
+        MyRst,
+        MyNumber,
+        MyNumberAdd,
+        MyLocator,
+        Call,
+        Rst,
+        Number,
+        NumberAdd,
+        Locator,
+        Unknown, // a name that is none of the fourteen: an empty field
+    };
+
+    Source source = Source::Unknown;
+    int width = 0;
+};
+
+// Reads one template line: the name before the first colon, compared with case, and the
+// width after it, a whole number. Throws AppError "Error Cabrillo format mapping - " and the
+// line when there is no colon or the width is not a whole number.
+CabrilloColumn readCabrilloColumn(QStringView line);
+
+// The text of one column for a record, filled to its width: the frequency right-aligned with
+// spaces, serial numbers with leading zeros, mode, date and time as they are, everything else
+// left-aligned with spaces. A longer value is never cut. MYLOCATOR is the station's locator;
+// MYCALL is the record's own call, or the station's call when the record has none.
+QString cabrilloFieldText(
+    const CabrilloColumn& column, const QsoRecord& record, const StationData& station);
+
+// One template line applied to a record: readCabrilloColumn, then cabrilloFieldText.
+QString CabrilloField(QStringView line, const QsoRecord& record, const StationData& station);
+
+// A mapping template: every line, blank ones included, is one field of the QSO line, in
+// order. A line that does not read is reported when the first QSO line is built, naming the
+// template file and the line.
+class CabrilloTemplate
+{
+public:
+    CabrilloTemplate() = default;
+
+    // Reads a template file. A byte-order mark selects UTF-8 or UTF-16, anything else is read
+    // in the code page. Throws AppError naming the file when it cannot be read.
+    static CabrilloTemplate load(const QString& path, const CodePage& codePage);
+    static CabrilloTemplate fromLines(const QStringList& lines, const QString& fileName = {});
+
+    // Lines split at CR LF, LF or CR; a line break at the very end starts no further line.
+    static QStringList splitLines(QStringView text);
+
+    const QStringList& lines() const { return m_lines; }
+    QString fileName() const { return m_fileName; }
+
+    // The columns in order; throws the error of the first line that does not read.
+    const std::vector<CabrilloColumn>& columns() const;
+
+private:
+    QStringList m_lines;
+    QString m_fileName;
+    std::vector<CabrilloColumn> m_columns;
+    std::optional<AppError> m_error;
+};

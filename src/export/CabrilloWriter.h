@@ -1,0 +1,50 @@
+#pragma once
+
+#include "CabrilloOptions.h"
+#include "CabrilloTemplate.h"
+#include "LineSink.h"
+#include "StationData.h"
+
+class CodePage;
+class QsoSource;
+
+// Writes a log as a Cabrillo 3.0 file: the header from the station data and the dialog's
+// values, one "QSO: " line per record built field by field from the mapping template, and
+// "END-OF-LOG: ". Every line of the equipment memo gets its own "SOAPBOX: " tag, since a
+// line without a tag breaks every Cabrillo reader.
+class CabrilloWriter
+{
+public:
+    CabrilloWriter(ByteSink& sink,
+        const CodePage& codePage,
+        const StationData& station,
+        const CabrilloOptions& options,
+        const CabrilloTemplate& mapping);
+
+    void start();
+    // Throws the template's error when one of its lines does not read.
+    void writeRecord(const QsoRecord& record);
+    void finish();
+
+    // The header lines, in order.
+    static QStringList headerLines(const StationData& station, const CabrilloOptions& options);
+    // The QSO line of one record.
+    static QString qsoLine(
+        const QsoRecord& record, const CabrilloTemplate& mapping, const StationData& station);
+
+    // The whole log, with the template the options name.
+    static void write(ByteSink& sink,
+        const QsoSource& records,
+        const CodePage& codePage,
+        const StationData& station,
+        const CabrilloOptions& options);
+
+    // The name the file is written under: ".cbr" added to a name without an extension.
+    static QString fileName(const QString& chosenPath);
+
+private:
+    LineSink m_lines;
+    const StationData& m_station;
+    const CabrilloOptions& m_options;
+    const CabrilloTemplate& m_template;
+};
