@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <map>
 #include <memory>
 
 namespace {
@@ -62,6 +63,8 @@ private Q_SLOTS:
     void characterOutsideTheCodePageIsRefused();
     void pastedTextOutsideTheCodePageIsRefused();
     void twentyQsosByKeyboardOnly();
+    void typicalVhfQsoKeyCount_data();
+    void typicalVhfQsoKeyCount();
 
 private:
     void typeQso(
@@ -508,6 +511,66 @@ void EntryFlowTest::twentyQsosByKeyboardOnly()
         QCOMPARE(r.dateTime(Field::QsoDate)->days(),
             DateTime::fromDateAndTime(QDate(2012, 5, 19), QTime(12, i)).days());
     }
+}
+
+void EntryFlowTest::typicalVhfQsoKeyCount_data()
+{
+    QTest::addColumn<bool>("hideUnused");
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<int>("keys");
+    QTest::newRow("default columns, full time") << false << "1215" << 27;
+    QTest::newRow("unused columns hidden, full time") << true << "1215" << 23;
+}
+
+// The keys a typist presses for one QSO of a VHF contest log after the first: call, locator,
+// time and received serial number typed, everything else pre-filled or left empty.
+void EntryFlowTest::typicalVhfQsoKeyCount()
+{
+    QFETCH(bool, hideUnused);
+    QFETCH(QString, time);
+    QFETCH(int, keys);
+    switches.skip = true;
+    switches.autoNumber = true;
+    LogGrid& g = w->grid();
+    if (hideUnused) {
+        for (Field f : { Field::Cnty, Field::NumberAddSent, Field::NumberAddRcvd, Field::MyCall })
+            g.setColumnHidden(g.logicalColumn(f), true);
+    }
+    showWindow(w);
+    WorkingTable& t = w->table();
+    t.setText(Field::Call, QStringLiteral("RK3AA"));
+    t.setText(Field::GridSquare, QStringLiteral("KO85AA"));
+    t.setText(Field::Band, QStringLiteral("144"));
+    t.setText(Field::Mode, QStringLiteral("CW"));
+    t.setText(Field::Time, QStringLiteral("12:08"));
+    t.setText(Field::NumberRcvd, QStringLiteral("001"));
+    t.setValue(Field::Date, DateTime::fromDate(QDate(2012, 5, 19)));
+    QVERIFY(t.post());
+    w->aNewRecordExecute();
+
+    const std::map<Field, QString> typed { { Field::Call, QStringLiteral("ua3abc") },
+        { Field::GridSquare, QStringLiteral("ko85ss") }, { Field::Time, time },
+        { Field::NumberRcvd, QStringLiteral("005") } };
+    const int before = gui->keysPressed();
+    for (int cells = 0; t.recordCount() == 1 && cells < 20; ++cells) {
+        const auto it = typed.find(gui->currentField());
+        if (it != typed.end())
+            gui->type(it->second);
+        gui->enter();
+    }
+    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
+    QCOMPARE(t.recordCount(), 2);
+    const QsoRecord& r = t.record(1);
+    QCOMPARE(r.text(Field::Call), QStringLiteral("UA3ABC"));
+    QCOMPARE(r.text(Field::GridSquare), QStringLiteral("KO85SS"));
+    QCOMPARE(r.text(Field::Time), QStringLiteral("12:15"));
+    QCOMPARE(r.text(Field::NumberSent), QStringLiteral("2"));
+    QCOMPARE(r.text(Field::NumberRcvd), QStringLiteral("005"));
+    QCOMPARE(r.dateTime(Field::QsoDate)->days(),
+        DateTime::fromDateAndTime(QDate(2012, 5, 19), QTime(12, 15)).days());
+    // The next QSO waits in the call column.
+    QCOMPARE(gui->currentField(), Field::Call);
+    QCOMPARE(gui->keysPressed() - before, keys);
 }
 
 QTEST_MAIN(EntryFlowTest)

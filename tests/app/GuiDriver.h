@@ -35,13 +35,18 @@ public:
 
     void type(const QString& text)
     {
-        for (QChar c : text)
+        for (QChar c : text) {
             QTest::keyClick(focus(), c.toLatin1());
+            ++m_keys;
+        }
     }
     void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
         QTest::keyClick(focus(), k, mods);
+        ++m_keys;
     }
+    // Keys pressed so far, a key with its modifiers counted once.
+    int keysPressed() const { return m_keys; }
     void enter() { key(Qt::Key_Return); }
 
     // Types text into the current cell and commits it with Enter.
@@ -63,4 +68,5 @@ public:
 
 private:
     TMainWindow& m_window;
+    int m_keys = 0;
 };
