@@ -1,11 +1,9 @@
 #include "LogItemDelegate.h"
 
-#include "CodePage.h"
-#include "EntryRules.h"
 #include "LogModel.h"
-#include "MessageTexts.h"
-#include "Prompts.h"
 #include "RegionalSettings.h"
+#include "TypedCharacterFilter.h"
+#include "WorkingTable.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -28,16 +26,9 @@ QLineEdit* lineEditOf(QWidget* editor)
 
 } // namespace
 
-LogItemDelegate::LogItemDelegate(const RegionalSettings& regional,
-    const CodePage& codePage,
-    Prompts& prompts,
-    const MessageTexts& messages,
-    QObject* parent)
+LogItemDelegate::LogItemDelegate(const RegionalSettings& regional, QObject* parent)
     : QStyledItemDelegate(parent)
     , m_regional(regional)
-    , m_codePage(codePage)
-    , m_prompts(prompts)
-    , m_messages(messages)
 {
 }
 
@@ -65,6 +56,16 @@ QWidget* LogItemDelegate::createEditor(
         else if (field == Field::Date)
             edit->setInputMask(m_regional.dateInputMask());
         editor = edit;
+    }
+    const auto* model = qobject_cast<const LogModel*>(index.model());
+    if (model) {
+        WorkingTable* table = &model->table();
+        const bool masked = field == Field::Time || field == Field::Date;
+        TypedCharacterFilter::install(lineEditOf(editor), [table, field, masked](QChar typed) {
+            const QChar taken = table->keyPressed(field, typed);
+            // In a masked cell a blank leaves an optional digit unfilled, as "_" does.
+            return masked && taken == u' ' ? QChar(u'_') : taken;
+        });
     }
     return editor;
 }
@@ -96,15 +97,6 @@ QString LogItemDelegate::editorText(const QWidget* editor)
     return text;
 }
 
-bool LogItemDelegate::acceptTypedText(const QString& text) const
-{
-    const QString missing = m_codePage.unencodable(text);
-    if (missing.isEmpty())
-        return true;
-    m_prompts.error(m_messages.message(QStringLiteral("msgCharsetError")) + u' ' + missing);
-    return false;
-}
-
 void LogItemDelegate::setModelData(
     QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
@@ -115,10 +107,6 @@ void LogItemDelegate::setModelData(
     QLineEdit* edit = lineEditOf(editor);
     if (edit && !edit->inputMask().isEmpty() && !edit->hasAcceptableInput()) {
         // An incomplete masked cell cannot be left with Enter; elsewhere it is dropped.
-        m_lastCommitAccepted = false;
-        return;
-    }
-    if (!acceptTypedText(text)) {
         m_lastCommitAccepted = false;
         return;
     }
@@ -168,24 +156,6 @@ bool LogItemDelegate::eventFilter(QObject* object, QEvent* event)
     // The combo box's line edit reports to the combo box, which the view knows.
     if (editor && qobject_cast<QComboBox*>(editor->parentWidget()))
         editor = editor->parentWidget();
-
-    const QString text = key->text();
-    if (text.size() == 1 && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-        const QChar typed = text[0];
-        QChar upper = EntryRules::typedChar(typed);
-        if (typed.isPrint() && !acceptTypedText(QString(upper)))
-            return true;
-        // In a masked cell a blank leaves an optional digit unfilled, as "_" does.
-        const QLineEdit* edit = lineEditOf(editor);
-        if (typed == u' ' && edit && !edit->inputMask().isEmpty())
-            upper = u'_';
-        if (upper != typed) {
-            QKeyEvent capital(QEvent::KeyPress, key->key(), key->modifiers(), QString(upper),
-                key->isAutoRepeat(), static_cast<quint16>(key->count()));
-            QApplication::sendEvent(object, &capital);
-            return true;
-        }
-    }
 
     if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && editor) {
         // Enter commits the cell; a refused text keeps the editor open with what was typed.

@@ -2,24 +2,17 @@
 
 #include <QStyledItemDelegate>
 
-class CodePage;
-class MessageTexts;
-class Prompts;
 struct RegionalSettings;
 
 // In-place editors of the log grid: pick lists for band and mode that still take any text,
-// masked edits for time and date, plain edits elsewhere. Typed Latin letters become
-// capitals; a character the log's code page cannot hold is refused.
+// masked edits for time and date, plain edits elsewhere. Every typed character goes through
+// the entry rules of the working table before the editor takes it.
 class LogItemDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
 
 public:
-    LogItemDelegate(const RegionalSettings& regional,
-        const CodePage& codePage,
-        Prompts& prompts,
-        const MessageTexts& messages,
-        QObject* parent = nullptr);
+    explicit LogItemDelegate(const RegionalSettings& regional, QObject* parent = nullptr);
 
     QWidget* createEditor(QWidget* parent,
         const QStyleOptionViewItem& option,
@@ -44,12 +37,8 @@ protected:
     bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
-    bool acceptTypedText(const QString& text) const;
     bool keepEditorOnFocusOut(QObject* object) const;
 
     const RegionalSettings& m_regional;
-    const CodePage& m_codePage;
-    Prompts& m_prompts;
-    const MessageTexts& m_messages;
     mutable bool m_lastCommitAccepted = true;
 };

@@ -129,8 +129,7 @@ TMainWindow::TMainWindow(const MainWindowServices& services, QWidget* parent)
         [this] { return GridLayoutBinding::capture(*dbgLog1, hiddenGridFieldNames()); },
         [this](const GridLayoutColumns& columns) { GridLayoutBinding::apply(*dbgLog1, columns); });
 
-    m_delegate
-        = new LogItemDelegate(m_regional, CodePage::system(), *m_prompts, *m_messages, dbgLog);
+    m_delegate = new LogItemDelegate(m_regional, dbgLog);
     dbgLog->setItemDelegate(m_delegate);
 
     m_rules = std::make_unique<EntryRules>(mdLog, *dbgLog, *m_prompts, *m_noOptions, *m_messages);

@@ -1,5 +1,6 @@
 #include "EntryRules.h"
 
+#include "CodePage.h"
 #include "DateTimeText.h"
 #include "EntryOptions.h"
 #include "GridColumns.h"
@@ -98,9 +99,37 @@ bool EntryRules::setFieldText(WorkingTable&, Field field, const QString& text, b
         handled = true;
         return mdLogLOG_TIMESetText(text);
     default:
-        handled = false;
-        return true;
+        handled = QsoFields::def(field).type == FieldType::Text;
+        return !handled || takeText(field, text);
     }
+}
+
+bool EntryRules::takeText(Field field, const QString& text)
+{
+    // A value is one line: a pasted block of lines would split the record in the saved file.
+    qsizetype end = 0;
+    while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
+        ++end;
+    const QString line = text.left(end);
+    if (!acceptCharacters(line))
+        return false;
+    m_table.setText(field, line);
+    return true;
+}
+
+bool EntryRules::acceptCharacters(const QString& text)
+{
+    const QString missing = m_table.codePage().unencodable(text);
+    if (missing.isEmpty())
+        return true;
+    m_prompts.error(m_messages.message(QStringLiteral("msgCharsetError")) + u' ' + missing);
+    return false;
+}
+
+QChar EntryRules::dbgLogKeyPress(QChar key)
+{
+    const QChar typed = typedChar(key);
+    return acceptCharacters(QString(typed)) ? typed : QChar();
 }
 
 bool EntryRules::mdLogLOG_DATESetText(const QString& text)

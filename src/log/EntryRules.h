@@ -29,6 +29,7 @@ public:
     bool beforePost(WorkingTable&) override { return mdCsvLogBeforePost(); }
     bool beforeCancel(WorkingTable&) override { return mdCsvLogBeforeCancel(); }
     bool setFieldText(WorkingTable&, Field field, const QString& text, bool& handled) override;
+    QChar keyPressed(WorkingTable&, Field, QChar key) override { return dbgLogKeyPress(key); }
 
     bool mdCsvLogBeforeInsert();
     void mdCsvLogAfterInsert();
@@ -53,6 +54,11 @@ public:
     // typing, or post the record at the end of the row.
     void MoveToNextCell();
 
+    // A character typed into any cell, before the cell takes it: a small Latin letter becomes
+    // its capital; a character the log's code page lacks is refused with a message and a
+    // null character comes back.
+    QChar dbgLogKeyPress(QChar key);
+
     // A character typed into the grid: Latin small letters become capitals, everything
     // else (digits, other scripts) is kept as typed.
     static QChar typedChar(QChar c);
@@ -66,6 +72,11 @@ public:
     bool checkCancel() const { return bCheckCancel; }
 
 private:
+    // A text for a text field, typed or pasted: its first line only, and only characters the
+    // code page holds. False, after a message, when it holds others.
+    bool takeText(Field field, const QString& text);
+    // Shows which characters of the text the code page lacks; false when there are any.
+    bool acceptCharacters(const QString& text);
     // A cell the cursor stops in: visible and still empty.
     bool needsTyping(int column) const;
     bool isLastColumn(int column) const;

@@ -18,6 +18,10 @@ public:
     virtual bool beforePost(WorkingTable&) { return true; }
     virtual bool beforeCancel(WorkingTable&) { return true; }
 
+    // A character typed into a field's cell, before the cell takes it: the character to put
+    // there, or a null character to refuse it.
+    virtual QChar keyPressed(WorkingTable&, Field, QChar key) { return key; }
+
     // A text typed into a field. Return false to refuse it (the field keeps its value),
     // true when the text was taken. `handled` is left false to let the table convert the
     // text itself.

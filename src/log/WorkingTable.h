@@ -83,6 +83,15 @@ public:
     // A text typed by the user: goes through the field's text rule first. False when the
     // text was refused.
     bool setTypedText(Field field, const QString& text);
+    // A character typed into a field's cell goes through the rules before the cell takes it:
+    // the character to put there, or a null character when it was refused.
+    QChar keyPressed(Field field, QChar key)
+    {
+        return m_events ? m_events->keyPressed(*this, field, key) : key;
+    }
+
+    // The code page the texts of the log are held in.
+    const CodePage& codePage() const { return *m_codePage; }
 
     // Read access to any row, for the grid and the exports.
     const QsoRecord& rowRecord(int row) const;

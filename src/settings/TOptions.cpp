@@ -3,11 +3,10 @@
 #include "EntryRules.h"
 #include "LabelledEdit.h"
 #include "PageControl.h"
+#include "TypedCharacterFilter.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -75,9 +74,9 @@ TOptions::TOptions(IniFile& storage, QWidget* parent)
     connect(m_btnOk, &QPushButton::clicked, this, &TOptions::btnOkClick);
     connect(m_btnCancel, &QPushButton::clicked, this, &TOptions::btnCancelClick);
 
-    for (LabelledEdit* edit :
-        { m_leCall, m_leLocator, m_leName, m_leZipCode, m_leCountry, m_leCity })
-        edit->lineEdit()->installEventFilter(this);
+    TypedCharacterFilter::install(m_leCall->lineEdit(), &TOptions::leCallKeyPress);
+    for (LabelledEdit* edit : { m_leLocator, m_leName, m_leZipCode, m_leCountry, m_leCity })
+        TypedCharacterFilter::install(edit->lineEdit(), &TOptions::leLocatorKeyPress);
 
     buildLayout();
     bindStore();
@@ -181,27 +180,6 @@ void TOptions::bindStore()
 QChar TOptions::leCallKeyPress(QChar key) { return EntryRules::typedChar(key); }
 
 QChar TOptions::leLocatorKeyPress(QChar key) { return EntryRules::typedChar(key); }
-
-bool TOptions::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const QString typed = key->text();
-        const bool command
-            = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-        if (!command && typed.size() == 1) {
-            const QChar capital = watched == m_leCall->lineEdit() ? leCallKeyPress(typed[0])
-                                                                  : leLocatorKeyPress(typed[0]);
-            if (capital != typed[0]) {
-                QKeyEvent changed(key->type(), key->key(), key->modifiers(), QString(capital),
-                    key->isAutoRepeat(), key->count());
-                QCoreApplication::sendEvent(watched, &changed);
-                return true;
-            }
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
 
 void TOptions::setVisible(bool visible)
 {

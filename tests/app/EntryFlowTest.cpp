@@ -62,6 +62,8 @@ private Q_SLOTS:
     void confirmPendingEditYesAndNo();
     void characterOutsideTheCodePageIsRefused();
     void pastedTextOutsideTheCodePageIsRefused();
+    void aPasteOfSeveralLinesKeepsTheFirst_data();
+    void aPasteOfSeveralLinesKeepsTheFirst();
     void twentyQsosByKeyboardOnly();
     void typicalVhfQsoKeyCount_data();
     void typicalVhfQsoKeyCount();
@@ -472,6 +474,32 @@ void EntryFlowTest::pastedTextOutsideTheCodePageIsRefused()
     gui->enter();
     QVERIFY(prompts.errors().isEmpty());
     QCOMPARE(w->table().text(Field::Call), QStringLiteral("ua3abc"));
+}
+
+void EntryFlowTest::aPasteOfSeveralLinesKeepsTheFirst_data()
+{
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("two lines") << "ua3abc\nrk3aa"
+                               << "ua3abc";
+    QTest::newRow("a spreadsheet cell") << "UA3ABC\r\n"
+                                        << "UA3ABC";
+    QTest::newRow("one line") << "UA3ABC/P"
+                              << "UA3ABC/P";
+}
+
+void EntryFlowTest::aPasteOfSeveralLinesKeepsTheFirst()
+{
+    QFETCH(QString, clipboard);
+    QFETCH(QString, stored);
+    showWindow(w);
+    gui->gotoCell(0, Field::Call);
+    gui->key(Qt::Key_F2);
+    QApplication::clipboard()->setText(clipboard);
+    gui->key(Qt::Key_V, Qt::ControlModifier);
+    gui->enter();
+    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
+    QCOMPARE(w->table().text(Field::Call), stored);
 }
 
 void EntryFlowTest::twentyQsosByKeyboardOnly()

@@ -137,6 +137,54 @@ TEST_F(EntryRulesTest, TypedLatinSmallLettersBecomeCapitals)
     EXPECT_EQ(EntryRules::typedText(QStringLiteral("ua3abc/p")), QStringLiteral("UA3ABC/P"));
 }
 
+TEST_F(EntryRulesTest, ATypedKeyBecomesACapitalOrIsRefusedWhereTheRecordTakesIt)
+{
+    ASSERT_TRUE(table.append());
+    // Through the table, as the grid's editors ask before they take a character.
+    EXPECT_EQ(table.keyPressed(Field::Call, u'u'), QChar(u'U'));
+    EXPECT_EQ(table.keyPressed(Field::Cnty, QChar(0x0436)), QChar(0x0436)); // Cyrillic zhe
+    EXPECT_TRUE(prompts.shown().empty());
+    EXPECT_TRUE(table.keyPressed(Field::Call, QChar(0x65E5)).isNull()); // not in windows-1251
+    EXPECT_EQ(prompts.errors(), QStringList { QString::fromUtf8("msgCharsetError \u65e5") });
+}
+
+TEST_F(EntryRulesTest, ATextForATextFieldKeepsItsFirstLineAndItsLetters)
+{
+    struct Case
+    {
+        const char* text;
+        const char* stored;
+    };
+    const Case cases[] = {
+        { "ua3abc", "ua3abc" }, // pasted letters keep their case
+        { "UA3ABC\r\nRK3AA", "UA3ABC" },
+        { "UA3ABC\nRK3AA\n", "UA3ABC" },
+        { "UA3ABC\r", "UA3ABC" },
+        { "\nRK3AA", "" },
+    };
+    ASSERT_TRUE(table.append());
+    for (const Case& c : cases) {
+        EXPECT_TRUE(table.setTypedText(Field::Call, QString::fromLatin1(c.text))) << c.text;
+        EXPECT_EQ(table.text(Field::Call), QString::fromLatin1(c.stored)) << c.text;
+    }
+    EXPECT_TRUE(prompts.shown().empty());
+}
+
+TEST_F(EntryRulesTest, ATextWithCharactersTheCodePageLacksIsRefused)
+{
+    ASSERT_TRUE(table.append());
+    table.setText(Field::Cnty, QStringLiteral("OLD"));
+    EXPECT_FALSE(table.setTypedText(Field::Cnty, QString::fromUtf8("Ki\u65e5v\u00e9\u65e5")));
+    EXPECT_EQ(table.text(Field::Cnty), QStringLiteral("OLD"));
+    EXPECT_EQ(prompts.errors(), QStringList { QString::fromUtf8("msgCharsetError \u65e5\u00e9") });
+    // Only the first line counts: what follows it is not stored, so it is not checked.
+    prompts.clear();
+    EXPECT_TRUE(
+        table.setTypedText(Field::Cnty, QString::fromUtf8("\u041a\u0438\u0435\u0432\n\u65e5")));
+    EXPECT_EQ(table.text(Field::Cnty), QString::fromUtf8("\u041a\u0438\u0435\u0432"));
+    EXPECT_TRUE(prompts.shown().empty());
+}
+
 // --- Required columns ------------------------------------------------------------------------
 
 TEST_F(EntryRulesTest, RequiredDateIsCheckedOnceItsFlagIsSet)
