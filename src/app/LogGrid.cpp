@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 
+#include <algorithm>
+
 LogGrid::LogGrid(LogModel& model, QWidget* parent)
     : QTableView(parent)
     , m_model(model)
@@ -35,6 +37,9 @@ LogGrid::LogGrid(LogModel& model, QWidget* parent)
     connect(&model, &LogModel::currentRowChanged, this, &LogGrid::followTableCursor);
     connect(horizontalHeader(), &QHeaderView::customContextMenuRequested, this,
         [this](const QPoint& pos) { showColumnMenu(horizontalHeader()->mapToGlobal(pos)); });
+    // A click on a row indicator selects through the grid's own handler, connected before.
+    connect(
+        verticalHeader(), &QHeaderView::sectionPressed, this, &LogGrid::keepHighlightWithCursor);
     buildCornerMenu();
 }
 
@@ -52,7 +57,7 @@ void LogGrid::buildCornerMenu()
             a->setCheckable(true);
             a->setChecked(!isColumnHidden(logical));
             connect(a, &QAction::toggled, this,
-                [this, logical](bool on) { setColumnHidden(logical, !on); });
+                [this, logical](bool on) { setColumnShown(logical, on); });
         }
     });
     m_selectAllAction = m_cornerMenu->addAction(QString(), this, &QTableView::selectAll);
@@ -72,6 +77,108 @@ void LogGrid::setCornerMenuCaptions(const QString& visibleColumns, const QString
 }
 
 void LogGrid::showColumnMenu(const QPoint& globalPos) { m_columnsMenu->popup(globalPos); }
+
+void LogGrid::setColumnShown(int logical, bool shown)
+{
+    setColumnHidden(logical, !shown);
+    const QModelIndex current = currentIndex();
+    if (shown || !current.isValid() || current.column() != logical)
+        return;
+    const QHeaderView* header = horizontalHeader();
+    const int from = header->visualIndex(logical);
+    int to = -1;
+    for (int visual = from + 1; visual < header->count() && to < 0; ++visual) {
+        if (!header->isSectionHidden(header->logicalIndex(visual)))
+            to = visual;
+    }
+    for (int visual = from - 1; visual >= 0 && to < 0; --visual) {
+        if (!header->isSectionHidden(header->logicalIndex(visual)))
+            to = visual;
+    }
+    if (to >= 0)
+        setCurrentColumn(to);
+}
+
+QList<int> LogGrid::userSelectedRows() const
+{
+    QList<int> rows;
+    if (!m_userSelection)
+        return rows;
+    for (const QModelIndex& index : selectionModel()->selectedRows())
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void LogGrid::selectAll()
+{
+    QTableView::selectAll();
+    m_userSelection = true;
+}
+
+QItemSelectionModel::SelectionFlags LogGrid::selectionCommand(
+    const QModelIndex& index, const QEvent* event) const
+{
+    QItemSelectionModel::SelectionFlags command = QTableView::selectionCommand(index, event);
+    if (event && event->type() == QEvent::KeyPress) {
+        // Ctrl+Home and Ctrl+End take the highlight along, as every other move of the cursor.
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Home || key->key() == Qt::Key_End)
+            && key->modifiers() == Qt::ControlModifier)
+            command = QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+    }
+    // Ctrl toggles rows, Shift and dragging select a range: the user picks rows. A plain move
+    // of the cursor replaces the highlight with the cursor's row.
+    if (command & (QItemSelectionModel::Toggle | QItemSelectionModel::Current))
+        m_userSelection = true;
+    else if (command & QItemSelectionModel::Clear)
+        m_userSelection = false;
+    return command;
+}
+
+QModelIndex LogGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex current = currentIndex();
+    if ((action == MoveHome || action == MoveEnd) && (modifiers & Qt::ControlModifier)
+        && current.isValid()) {
+        // The first or the last record, in the column the cursor stands in: a typist who goes
+        // to the end of the log goes on typing calls, not own callsigns.
+        const int row = action == MoveHome ? 0 : m_model.rowCount() - 1;
+        return m_model.index(row, current.column());
+    }
+    return QTableView::moveCursor(action, modifiers);
+}
+
+void LogGrid::keepHighlightWithCursor()
+{
+    if (!m_moveRefused || m_syncing)
+        return;
+    const QModelIndex current = currentIndex();
+    if (current.isValid()) {
+        selectionModel()->select(
+            current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    m_userSelection = false;
+}
+
+void LogGrid::mousePressEvent(QMouseEvent* event)
+{
+    m_moveRefused = false;
+    QTableView::mousePressEvent(event);
+    keepHighlightWithCursor();
+}
+
+void LogGrid::mouseMoveEvent(QMouseEvent* event)
+{
+    QTableView::mouseMoveEvent(event);
+    keepHighlightWithCursor();
+}
+
+void LogGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTableView::mouseReleaseEvent(event);
+    keepHighlightWithCursor();
+}
 
 int LogGrid::columnCount() const { return LogModel::kColumnCount; }
 
@@ -179,6 +286,7 @@ void LogGrid::currentChanged(const QModelIndex& current, const QModelIndex& prev
             selectionModel()->setCurrentIndex(
                 previous, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
             m_syncing = false;
+            m_moveRefused = true;
             editor->setFocus();
             return;
         }
@@ -202,9 +310,17 @@ void LogGrid::currentChanged(const QModelIndex& current, const QModelIndex& prev
     m_syncing = true;
     setCurrentIndex(m_model.index(table.currentRow(), moved ? column : previous.column()));
     m_syncing = false;
+    m_moveRefused = true;
 }
 
 void LogGrid::keyPressEvent(QKeyEvent* event)
+{
+    m_moveRefused = false;
+    handleKey(event);
+    keepHighlightWithCursor();
+}
+
+void LogGrid::handleKey(QKeyEvent* event)
 {
     if (!isEditing()) {
         switch (event->key()) {

@@ -42,6 +42,14 @@ public:
     // text was refused: the editor stays open with what was typed.
     bool commitOpenEditor();
 
+    // Shows or hides a column (by its logical index). A cursor in a column that is hidden
+    // moves to the next visible column, so that nothing is typed into a cell nobody sees.
+    void setColumnShown(int logical, bool shown);
+
+    // The rows the user selected on purpose (Ctrl- or Shift-click, dragging, select-all),
+    // in ascending order; empty when the only highlight is the cursor's own row.
+    QList<int> userSelectedRows() const;
+
     // Captions of the corner menu's two entries.
     void setCornerMenuCaptions(const QString& visibleColumns, const QString& selectAll);
     QMenu* cornerMenu() const { return m_cornerMenu; }
@@ -52,12 +60,25 @@ Q_SIGNALS:
     void insertPressed();
     void appendRequested();
 
+public Q_SLOTS:
+    void selectAll() override;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(
+        const QModelIndex& index, const QEvent* event = nullptr) const override;
 
 private:
+    void handleKey(QKeyEvent* event);
     void followTableCursor(int row);
+    // After a refused move the highlight goes back to the cursor's row, whatever the click
+    // or key that asked for the move selected.
+    void keepHighlightWithCursor();
     void buildCornerMenu();
     void showColumnMenu(const QPoint& globalPos);
 
@@ -66,4 +87,8 @@ private:
     QMenu* m_columnsMenu = nullptr;
     QAction* m_selectAllAction = nullptr;
     bool m_syncing = false;
+    // The table refused the last move of the cursor or put it on another row.
+    bool m_moveRefused = false;
+    // The highlight holds rows the user picked, not just the cursor's row.
+    mutable bool m_userSelection = false;
 };

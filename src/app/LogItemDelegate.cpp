@@ -76,6 +76,8 @@ void LogItemDelegate::setEditorData(QWidget* editor, const QModelIndex& index) c
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
         combo->setCurrentIndex(-1);
         combo->setEditText(text);
+        // The first key typed replaces the pre-filled band or mode, as in every other cell.
+        combo->lineEdit()->selectAll();
     } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
         edit->setText(text);
         edit->selectAll();
@@ -137,9 +139,12 @@ bool LogItemDelegate::keepEditorOnFocusOut(QObject* object) const
     // A click elsewhere in the grid: the grid's move to the other cell commits the text and,
     // when it is refused, keeps the editor. Committing here, before the move, would close the
     // editor and lose what was typed. A click on the same cell gives the focus back.
+    // The call comes back through the grid's event queue: the editor's own queue is emptied
+    // while the grid closes it, and a closing editor that took the focus back would hand it
+    // on as Tab does, one cell to the right.
     QPointer<QWidget> kept(editor);
-    QTimer::singleShot(0, editor, [kept] {
-        if (kept)
+    QTimer::singleShot(0, view, [kept] {
+        if (kept && kept->isVisible())
             kept->setFocus();
     });
     return true;
@@ -157,6 +162,17 @@ bool LogItemDelegate::eventFilter(QObject* object, QEvent* event)
     if (editor && qobject_cast<QComboBox*>(editor->parentWidget()))
         editor = editor->parentWidget();
 
+    auto* combo = qobject_cast<QComboBox*>(editor);
+    if (combo && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)
+        && !(key->modifiers() & Qt::AltModifier)) {
+        // Up and Down leave the pick list's cell for the row above or below, as a plain cell
+        // hands them to the grid; the list itself opens with Alt+Down or F4.
+        QWidget* viewport = combo->parentWidget();
+        if (QWidget* view = viewport ? viewport->parentWidget() : nullptr) {
+            QCoreApplication::sendEvent(view, key);
+            return true;
+        }
+    }
     if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && editor) {
         // Enter commits the cell; a refused text keeps the editor open with what was typed.
         Q_EMIT const_cast<LogItemDelegate*>(this)->commitData(editor);

@@ -472,9 +472,7 @@ void TMainWindow::aDeleteRecordExecute()
         return;
     if (!m_prompts->question(m_messages->message(QStringLiteral("msgDeleteRecord"))))
         return;
-    QList<int> rows;
-    for (const QModelIndex& index : dbgLog->selectionModel()->selectedRows())
-        rows << index.row();
+    const QList<int> rows = dbgLog->userSelectedRows();
     {
         WorkingTable::ControlsHold hold(mdLog);
         if (rows.isEmpty())

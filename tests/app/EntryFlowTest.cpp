@@ -1,10 +1,6 @@
-#include "AppForms.h"
-#include "EntryOptions.h"
+#include "EntryFlowTest.h"
+
 #include "EntryRules.h"
-#include "GuiDriver.h"
-#include "RecordingDesktop.h"
-#include "ScriptedFileDialogs.h"
-#include "ScriptedPrompts.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -12,82 +8,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <map>
 #include <memory>
-
-namespace {
-
-struct Switches : EntryOptions
-{
-    bool skip = false;
-    bool autoNumber = false;
-    bool copyAdd = false;
-    bool swl = false;
-    QString call;
-    bool skipFilledField() const override { return skip; }
-    bool autoIncrementNumber() const override { return autoNumber; }
-    bool copyNumberAdd() const override { return copyAdd; }
-    bool swlMode() const override { return swl; }
-    QString stationCall() const override { return call; }
-};
-
-} // namespace
-
-// Whole QSOs typed with real key events into the real grid.
-class EntryFlowTest : public QObject
-{
-    Q_OBJECT
-
-private Q_SLOTS:
-    void initTestCase();
-    void init();
-    void cleanup();
-
-    void skipFilledWalkJumpsOverTheReportsAndPostsAtTheEnd_data();
-    void skipFilledWalkJumpsOverTheReportsAndPostsAtTheEnd();
-    void enterMovesOneColumnRightWithoutSkipFilled();
-    void prefillFollowsThePreviousMode_data();
-    void prefillFollowsThePreviousMode();
-    void serialNumberCountsTheLog();
-    void typedTimesAreNormalisedOrRefused_data();
-    void typedTimesAreNormalisedOrRefused();
-    void typedDatesAreReadOrRefused_data();
-    void typedDatesAreReadOrRefused();
-    void enterInTheLastColumnMidLogPostsAndStays();
-    void clickingAwayFromARefusedDateKeepsItForCorrection();
-    void aCommandTakesWhatIsTypedInTheOpenCell();
-    void movedAndHiddenColumnsAreWalkedInTheirNewOrder();
-    void escapeAsksBeforeDroppingARecord_data();
-    void escapeAsksBeforeDroppingARecord();
-    void confirmPendingEditYesAndNo();
-    void characterOutsideTheCodePageIsRefused();
-    void pastedTextOutsideTheCodePageIsRefused();
-    void aPasteOfSeveralLinesKeepsTheFirst_data();
-    void aPasteOfSeveralLinesKeepsTheFirst();
-    void twentyQsosByKeyboardOnly();
-    void typicalVhfQsoKeyCount_data();
-    void typicalVhfQsoKeyCount();
-
-private:
-    void typeQso(
-        const QString& call, const QString& locator, const QString& time, const QString& rcvd);
-
-    ScriptedPrompts prompts;
-    ScriptedFileDialogs dialogs;
-    RecordingDesktop desktop;
-    Switches switches;
-    std::unique_ptr<QTemporaryDir> configDir;
-    std::unique_ptr<AppForms> forms;
-    TMainWindow* w = nullptr;
-    std::unique_ptr<GuiDriver> gui;
-};
 
 void EntryFlowTest::initTestCase() { QLocale::setDefault(QLocale(QStringLiteral("ru_RU"))); }
 
 void EntryFlowTest::init()
 {
     prompts = ScriptedPrompts();
-    switches = Switches();
+    switches = EntrySwitches();
     configDir = std::make_unique<QTemporaryDir>();
     QVERIFY(configDir->isValid());
     forms = std::make_unique<AppForms>(
@@ -104,30 +32,13 @@ void EntryFlowTest::cleanup()
     w = nullptr;
 }
 
-// Shows the window with the given switches; showing starts the first record.
-static void showWindow(TMainWindow* w, ScriptedPrompts& prompts)
+void EntryFlowTest::showWindow()
 {
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
     takeLanguageFileWarning(prompts);
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));
-}
-
-void EntryFlowTest::typeQso(
-    const QString& call, const QString& locator, const QString& time, const QString& rcvd)
-{
-    // Skip-filled order of a record whose date, band, mode, reports are pre-filled.
-    gui->typeCell(call);
-    gui->typeCell(locator);
-    gui->typeCell(time);
-    gui->enter(); // LOG_CNTY
-    if (w->table().isFieldEmpty(Field::NumberSent))
-        gui->enter();
-    gui->typeCell(rcvd);
-    gui->enter(); // LOG_NUMBER_ADD_SENT
-    gui->enter(); // LOG_NUMBER_ADD_RCVD
-    gui->enter(); // LOG_MYCALL, the last column: posts
 }
 
 void EntryFlowTest::skipFilledWalkJumpsOverTheReportsAndPostsAtTheEnd_data()
@@ -145,7 +56,7 @@ void EntryFlowTest::skipFilledWalkJumpsOverTheReportsAndPostsAtTheEnd()
     QFETCH(QString, call);
     QFETCH(QString, expectedCall);
     switches.skip = true;
-    showWindow(w, prompts);
+    showWindow();
     QCOMPARE(gui->currentField(), Field::Call);
     gui->typeCell(call);
     QCOMPARE(gui->currentField(), Field::GridSquare);
@@ -182,7 +93,7 @@ void EntryFlowTest::skipFilledWalkJumpsOverTheReportsAndPostsAtTheEnd()
 
 void EntryFlowTest::enterMovesOneColumnRightWithoutSkipFilled()
 {
-    showWindow(w, prompts);
+    showWindow();
     gui->typeCell(QStringLiteral("ua3abc"));
     QCOMPARE(gui->currentField(), Field::RstRcvd);
     gui->enter();
@@ -216,7 +127,7 @@ void EntryFlowTest::prefillFollowsThePreviousMode()
     QFETCH(QString, mode);
     QFETCH(QString, rst);
     switches.skip = true;
-    showWindow(w, prompts);
+    showWindow();
     gui->typeCell(QStringLiteral("ua3abc"));
     gui->enter(); // locator left empty
     gui->typeCell(QStringLiteral("14"));
@@ -234,7 +145,7 @@ void EntryFlowTest::prefillFollowsThePreviousMode()
 void EntryFlowTest::serialNumberCountsTheLog()
 {
     switches.autoNumber = true;
-    showWindow(w, prompts);
+    showWindow();
     QCOMPARE(w->table().text(Field::NumberSent), QStringLiteral("1"));
     WorkingTable& t = w->table();
     for (int i = 0; i < 41; ++i) {
@@ -269,7 +180,7 @@ void EntryFlowTest::typedTimesAreNormalisedOrRefused()
 {
     QFETCH(QString, keys);
     QFETCH(QString, stored);
-    showWindow(w, prompts);
+    showWindow();
     gui->gotoCell(0, Field::Time);
     gui->typeCell(keys);
     if (stored.isEmpty()) {
@@ -307,7 +218,7 @@ void EntryFlowTest::typedDatesAreReadOrRefused()
 {
     QFETCH(QString, keys);
     QFETCH(QDate, stored);
-    showWindow(w, prompts);
+    showWindow();
     gui->gotoCell(0, Field::Date);
     gui->typeCell(keys);
     if (!stored.isValid()) {
@@ -325,7 +236,7 @@ void EntryFlowTest::typedDatesAreReadOrRefused()
 
 void EntryFlowTest::enterInTheLastColumnMidLogPostsAndStays()
 {
-    showWindow(w, prompts);
+    showWindow();
     WorkingTable& t = w->table();
     for (const char* call : { "A1A", "B2B", "C3C" }) {
         t.setText(Field::Call, QString::fromLatin1(call));
@@ -347,7 +258,7 @@ void EntryFlowTest::enterInTheLastColumnMidLogPostsAndStays()
 
 void EntryFlowTest::clickingAwayFromARefusedDateKeepsItForCorrection()
 {
-    showWindow(w, prompts);
+    showWindow();
     LogGrid& g = w->grid();
     gui->gotoCell(0, Field::Date);
     gui->type(QStringLiteral("31042012"));
@@ -365,7 +276,7 @@ void EntryFlowTest::clickingAwayFromARefusedDateKeepsItForCorrection()
 
 void EntryFlowTest::aCommandTakesWhatIsTypedInTheOpenCell()
 {
-    showWindow(w, prompts);
+    showWindow();
     gui->type(QStringLiteral("ua3abc"));
     QVERIFY(w->grid().isEditing());
     w->action(QStringLiteral("aPostRecord"))->trigger();
@@ -383,7 +294,7 @@ void EntryFlowTest::movedAndHiddenColumnsAreWalkedInTheirNewOrder()
     header->moveSection(header->visualIndex(g.logicalColumn(Field::Time)), 1);
     for (Field f : { Field::Cnty, Field::NumberAddSent, Field::NumberAddRcvd, Field::MyCall })
         g.setColumnHidden(g.logicalColumn(f), true);
-    showWindow(w, prompts);
+    showWindow();
     QCOMPARE(gui->currentField(), Field::Call);
     gui->typeCell(QStringLiteral("ua3abc"));
     QCOMPARE(gui->currentField(), Field::Time);
@@ -414,7 +325,7 @@ void EntryFlowTest::escapeAsksBeforeDroppingARecord_data()
 void EntryFlowTest::escapeAsksBeforeDroppingARecord()
 {
     QFETCH(bool, yes);
-    showWindow(w, prompts);
+    showWindow();
     gui->typeCell(QStringLiteral("ua3abc"));
     yes ? prompts.answerYes() : prompts.answerNo();
     gui->key(Qt::Key_Escape);
@@ -427,7 +338,7 @@ void EntryFlowTest::escapeAsksBeforeDroppingARecord()
 
 void EntryFlowTest::confirmPendingEditYesAndNo()
 {
-    showWindow(w, prompts);
+    showWindow();
     EntryRules& rules = w->rules();
     // Yes with an empty call: the post is refused and the command must stop.
     prompts.answerYes();
@@ -443,7 +354,7 @@ void EntryFlowTest::confirmPendingEditYesAndNo()
 
 void EntryFlowTest::characterOutsideTheCodePageIsRefused()
 {
-    showWindow(w, prompts);
+    showWindow();
     gui->type(QStringLiteral("ab"));
     QTest::sendKeyEvent(
         QTest::Click, gui->focus(), Qt::Key_unknown, QString::fromUtf8("日"), Qt::NoModifier);
@@ -456,7 +367,7 @@ void EntryFlowTest::characterOutsideTheCodePageIsRefused()
 
 void EntryFlowTest::pastedTextOutsideTheCodePageIsRefused()
 {
-    showWindow(w, prompts);
+    showWindow();
     gui->type(QStringLiteral("a"));
     QApplication::clipboard()->setText(QString::fromUtf8("b\u65e5c"));
     gui->key(Qt::Key_V, Qt::ControlModifier);
@@ -492,7 +403,7 @@ void EntryFlowTest::aPasteOfSeveralLinesKeepsTheFirst()
 {
     QFETCH(QString, clipboard);
     QFETCH(QString, stored);
-    showWindow(w);
+    showWindow();
     gui->gotoCell(0, Field::Call);
     gui->key(Qt::Key_F2);
     QApplication::clipboard()->setText(clipboard);
@@ -502,104 +413,4 @@ void EntryFlowTest::aPasteOfSeveralLinesKeepsTheFirst()
     QCOMPARE(w->table().text(Field::Call), stored);
 }
 
-void EntryFlowTest::twentyQsosByKeyboardOnly()
-{
-    switches.skip = true;
-    switches.autoNumber = true;
-    showWindow(w, prompts);
-    // The first QSO sets date, band and mode for the ones after it.
-    gui->typeCell(QStringLiteral("ua3abc"));
-    gui->typeCell(QStringLiteral("ko85ss"));
-    gui->typeCell(QStringLiteral("144"));
-    gui->typeCell(QStringLiteral("cw"));
-    gui->typeCell(QStringLiteral("1200"));
-    gui->enter();
-    gui->typeCell(QStringLiteral("001"));
-    gui->typeCell(QStringLiteral("19052012"));
-    gui->enter();
-    gui->enter();
-    gui->enter();
-    for (int i = 1; i < 20; ++i)
-        typeQso(QStringLiteral("rk%1aa").arg(i), QStringLiteral("lo%1aa").arg(10 + i),
-            QStringLiteral("12%1").arg(i, 2, 10, QLatin1Char('0')),
-            QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0')));
-    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
-    WorkingTable& t = w->table();
-    QCOMPARE(t.recordCount(), 20);
-    for (int i = 1; i < 20; ++i) {
-        const QsoRecord& r = t.record(i);
-        QCOMPARE(r.text(Field::Call), QStringLiteral("RK%1AA").arg(i));
-        QCOMPARE(r.text(Field::GridSquare), QStringLiteral("LO%1AA").arg(10 + i));
-        QCOMPARE(r.text(Field::Band), QStringLiteral("144"));
-        QCOMPARE(r.text(Field::Mode), QStringLiteral("CW"));
-        QCOMPARE(r.text(Field::RstSent), QStringLiteral("599"));
-        QCOMPARE(r.text(Field::NumberSent), QString::number(i + 1));
-        QCOMPARE(
-            r.text(Field::NumberRcvd), QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0')));
-        QCOMPARE(r.dateTime(Field::QsoDate)->days(),
-            DateTime::fromDateAndTime(QDate(2012, 5, 19), QTime(12, i)).days());
-    }
-}
-
-void EntryFlowTest::typicalVhfQsoKeyCount_data()
-{
-    QTest::addColumn<bool>("hideUnused");
-    QTest::addColumn<QString>("time");
-    QTest::addColumn<int>("keys");
-    QTest::newRow("default columns, full time") << false << "1215" << 27;
-    QTest::newRow("unused columns hidden, full time") << true << "1215" << 23;
-}
-
-// The keys a typist presses for one QSO of a VHF contest log after the first: call, locator,
-// time and received serial number typed, everything else pre-filled or left empty.
-void EntryFlowTest::typicalVhfQsoKeyCount()
-{
-    QFETCH(bool, hideUnused);
-    QFETCH(QString, time);
-    QFETCH(int, keys);
-    switches.skip = true;
-    switches.autoNumber = true;
-    LogGrid& g = w->grid();
-    if (hideUnused) {
-        for (Field f : { Field::Cnty, Field::NumberAddSent, Field::NumberAddRcvd, Field::MyCall })
-            g.setColumnHidden(g.logicalColumn(f), true);
-    }
-    showWindow(w);
-    WorkingTable& t = w->table();
-    t.setText(Field::Call, QStringLiteral("RK3AA"));
-    t.setText(Field::GridSquare, QStringLiteral("KO85AA"));
-    t.setText(Field::Band, QStringLiteral("144"));
-    t.setText(Field::Mode, QStringLiteral("CW"));
-    t.setText(Field::Time, QStringLiteral("12:08"));
-    t.setText(Field::NumberRcvd, QStringLiteral("001"));
-    t.setValue(Field::Date, DateTime::fromDate(QDate(2012, 5, 19)));
-    QVERIFY(t.post());
-    w->aNewRecordExecute();
-
-    const std::map<Field, QString> typed { { Field::Call, QStringLiteral("ua3abc") },
-        { Field::GridSquare, QStringLiteral("ko85ss") }, { Field::Time, time },
-        { Field::NumberRcvd, QStringLiteral("005") } };
-    const int before = gui->keysPressed();
-    for (int cells = 0; t.recordCount() == 1 && cells < 20; ++cells) {
-        const auto it = typed.find(gui->currentField());
-        if (it != typed.end())
-            gui->type(it->second);
-        gui->enter();
-    }
-    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
-    QCOMPARE(t.recordCount(), 2);
-    const QsoRecord& r = t.record(1);
-    QCOMPARE(r.text(Field::Call), QStringLiteral("UA3ABC"));
-    QCOMPARE(r.text(Field::GridSquare), QStringLiteral("KO85SS"));
-    QCOMPARE(r.text(Field::Time), QStringLiteral("12:15"));
-    QCOMPARE(r.text(Field::NumberSent), QStringLiteral("2"));
-    QCOMPARE(r.text(Field::NumberRcvd), QStringLiteral("005"));
-    QCOMPARE(r.dateTime(Field::QsoDate)->days(),
-        DateTime::fromDateAndTime(QDate(2012, 5, 19), QTime(12, 15)).days());
-    // The next QSO waits in the call column.
-    QCOMPARE(gui->currentField(), Field::Call);
-    QCOMPARE(gui->keysPressed() - before, keys);
-}
-
 QTEST_MAIN(EntryFlowTest)
-#include "EntryFlowTest.moc"

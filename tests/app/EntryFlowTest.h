@@ -1,0 +1,83 @@
+#pragma once
+
+#include "AppForms.h"
+#include "EntryOptions.h"
+#include "GuiDriver.h"
+#include "RecordingDesktop.h"
+#include "ScriptedFileDialogs.h"
+#include "ScriptedPrompts.h"
+
+#include <QObject>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// The four switches of the options dialog and the station call, set by each test.
+struct EntrySwitches : EntryOptions
+{
+    bool skip = false;
+    bool autoNumber = false;
+    bool copyAdd = false;
+    bool swl = false;
+    QString call;
+    bool skipFilledField() const override { return skip; }
+    bool autoIncrementNumber() const override { return autoNumber; }
+    bool copyNumberAdd() const override { return copyAdd; }
+    bool swlMode() const override { return swl; }
+    QString stationCall() const override { return call; }
+};
+
+// Whole QSOs typed with real key events into the real grid. The typist's shortcuts (the
+// keys of a typical QSO, the moves to the ends of the log, the time shorthand) are in
+// EntryFlowTypistTest.cpp.
+class EntryFlowTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void skipFilledWalkJumpsOverTheReportsAndPostsAtTheEnd_data();
+    void skipFilledWalkJumpsOverTheReportsAndPostsAtTheEnd();
+    void enterMovesOneColumnRightWithoutSkipFilled();
+    void prefillFollowsThePreviousMode_data();
+    void prefillFollowsThePreviousMode();
+    void serialNumberCountsTheLog();
+    void typedTimesAreNormalisedOrRefused_data();
+    void typedTimesAreNormalisedOrRefused();
+    void typedDatesAreReadOrRefused_data();
+    void typedDatesAreReadOrRefused();
+    void enterInTheLastColumnMidLogPostsAndStays();
+    void clickingAwayFromARefusedDateKeepsItForCorrection();
+    void aCommandTakesWhatIsTypedInTheOpenCell();
+    void movedAndHiddenColumnsAreWalkedInTheirNewOrder();
+    void escapeAsksBeforeDroppingARecord_data();
+    void escapeAsksBeforeDroppingARecord();
+    void confirmPendingEditYesAndNo();
+    void characterOutsideTheCodePageIsRefused();
+    void pastedTextOutsideTheCodePageIsRefused();
+    void aPasteOfSeveralLinesKeepsTheFirst_data();
+    void aPasteOfSeveralLinesKeepsTheFirst();
+
+    // EntryFlowTypistTest.cpp
+    void twentyQsosByKeyboardOnly();
+    void typicalVhfQsoKeyCount_data();
+    void typicalVhfQsoKeyCount();
+
+private:
+    // Shows the window with the given switches; showing starts the first record.
+    void showWindow();
+    void typeQso(
+        const QString& call, const QString& locator, const QString& time, const QString& rcvd);
+
+    ScriptedPrompts prompts;
+    ScriptedFileDialogs dialogs;
+    RecordingDesktop desktop;
+    EntrySwitches switches;
+    std::unique_ptr<QTemporaryDir> configDir;
+    std::unique_ptr<AppForms> forms;
+    TMainWindow* w = nullptr;
+    std::unique_ptr<GuiDriver> gui;
+};
