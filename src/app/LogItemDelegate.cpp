@@ -1,5 +1,6 @@
 #include "LogItemDelegate.h"
 
+#include "DateTimeText.h"
 #include "LogModel.h"
 #include "RegionalSettings.h"
 #include "TypedCharacterFilter.h"
@@ -108,9 +109,14 @@ void LogItemDelegate::setModelData(
         return; // nothing was typed
     QLineEdit* edit = lineEditOf(editor);
     if (edit && !edit->inputMask().isEmpty() && !edit->hasAcceptableInput()) {
-        // An incomplete masked cell cannot be left with Enter; elsewhere it is dropped.
-        m_lastCommitAccepted = false;
-        return;
+        // An incomplete masked cell cannot be left with Enter; elsewhere it is dropped. Minutes
+        // typed alone into a time cell are the one incomplete text the rules read.
+        const bool minutes = LogModel::fieldOfColumn(index.column()) == Field::Time
+            && DateTimeText::minuteShorthand(text, m_regional);
+        if (!minutes) {
+            m_lastCommitAccepted = false;
+            return;
+        }
     }
     m_lastCommitAccepted = model->setData(index, text, Qt::EditRole);
     if (m_lastCommitAccepted)

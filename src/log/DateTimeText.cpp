@@ -83,6 +83,28 @@ std::optional<QTime> parseTime(const QString& text, const RegionalSettings& rs)
     return QTime(h, m, s);
 }
 
+std::optional<int> minuteShorthand(const QString& text, const RegionalSettings& rs)
+{
+    const qsizetype sep = text.indexOf(rs.timeSeparator);
+    if (sep >= 0 && text.indexOf(rs.timeSeparator, sep + 1) >= 0)
+        return std::nullopt;
+    int digits = 0;
+    int value = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u' ' || i == sep)
+            continue;
+        // Digits only where the hour would stand; the minutes are left blank.
+        if (c < u'0' || c > u'9' || (sep >= 0 && i > sep))
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+        ++digits;
+    }
+    if (digits < 1 || digits > 2)
+        return std::nullopt;
+    return value;
+}
+
 QString formatTime(const QTime& time, const RegionalSettings& rs)
 {
     return QStringLiteral("%1%2%3")

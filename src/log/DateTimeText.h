@@ -20,6 +20,9 @@ QString formatDate(const QDate& date, const RegionalSettings& rs);
 // Reads a time of day: hour and minute, optionally seconds, separated by the time
 // separator, blanks before each number allowed.
 std::optional<QTime> parseTime(const QString& text, const RegionalSettings& rs);
+// The minutes of a time typed as one or two digits alone: "5" and "45", or, as the masked
+// time cell hands them over, " 5:  " and "45:  ". Nothing for any other text.
+std::optional<int> minuteShorthand(const QString& text, const RegionalSettings& rs);
 // "hh" separator "nn".
 QString formatTime(const QTime& time, const RegionalSettings& rs);
 

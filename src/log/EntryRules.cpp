@@ -148,10 +148,38 @@ bool EntryRules::mdLogLOG_TIMESetText(const QString& text)
     const RegionalSettings& rs = m_table.regionalSettings();
     const auto time = DateTimeText::parseTime(text, rs);
     if (!time) {
+        if (const auto minutes = DateTimeText::minuteShorthand(text, rs))
+            return takeMinutes(*minutes);
         m_prompts.error(m_messages.message(QStringLiteral("msgTimeError")));
         return false;
     }
     m_table.setText(Field::Time, DateTimeText::formatTime(*time, rs));
+    return true;
+}
+
+bool EntryRules::takeMinutes(int minutes)
+{
+    // "45" after a QSO at 14:38 is 14:45; "05" after 14:58 is 15:05, and after 23:58 it is
+    // 00:05 of the next day. Without a time before it, only a whole time will do.
+    const RegionalSettings& rs = m_table.regionalSettings();
+    const int before = m_table.currentRow() - 1;
+    const auto previous = before >= 0
+        ? DateTimeText::parseTime(m_table.rowText(before, Field::Time), rs)
+        : std::nullopt;
+    if (!previous || minutes > 59) {
+        m_prompts.error(m_messages.message(QStringLiteral("msgTimeError")));
+        return false;
+    }
+    int hour = previous->hour() + (minutes < previous->minute() ? 1 : 0);
+    if (hour == 24) {
+        hour = 0;
+        auto day = m_table.rowRecord(before).dateTime(Field::Date);
+        if (!day)
+            day = m_table.currentRecord().dateTime(Field::Date);
+        if (day)
+            m_table.setValue(Field::Date, DateTime::fromDate(day->date().addDays(1)));
+    }
+    m_table.setText(Field::Time, DateTimeText::formatTime(QTime(hour, minutes), rs));
     return true;
 }
 

@@ -75,6 +75,8 @@ private:
     // A text for a text field, typed or pasted: its first line only, and only characters the
     // code page holds. False, after a message, when it holds others.
     bool takeText(Field field, const QString& text);
+    // Minutes typed alone continue the hour of the record before.
+    bool takeMinutes(int minutes);
     // Shows which characters of the text the code page lacks; false when there are any.
     bool acceptCharacters(const QString& text);
     // A cell the cursor stops in: visible and still empty.

@@ -65,12 +65,19 @@ private Q_SLOTS:
     void twentyQsosByKeyboardOnly();
     void typicalVhfQsoKeyCount_data();
     void typicalVhfQsoKeyCount();
+    void ctrlHomeAndCtrlEndKeepTheColumn_data();
+    void ctrlHomeAndCtrlEndKeepTheColumn();
+    void downAfterCtrlEndStartsTheNextQso();
+    void minutesTypedAloneContinueTheHour_data();
+    void minutesTypedAloneContinueTheHour();
 
 private:
     // Shows the window with the given switches; showing starts the first record.
     void showWindow();
     void typeQso(
         const QString& call, const QString& locator, const QString& time, const QString& rcvd);
+    // Posts the record started at start-up as a complete QSO at this date and time.
+    void postFirstQso(const QDate& date, const QString& time);
 
     ScriptedPrompts prompts;
     ScriptedFileDialogs dialogs;

@@ -68,6 +68,8 @@ void EntryFlowTest::typicalVhfQsoKeyCount_data()
     QTest::addColumn<int>("keys");
     QTest::newRow("default columns, full time") << false << "1215" << 27;
     QTest::newRow("unused columns hidden, full time") << true << "1215" << 23;
+    QTest::newRow("default columns, minutes alone") << false << "15" << 25;
+    QTest::newRow("unused columns hidden, minutes alone") << true << "15" << 21;
 }
 
 // The keys a typist presses for one QSO of a VHF contest log after the first: call, locator,
@@ -119,4 +121,143 @@ void EntryFlowTest::typicalVhfQsoKeyCount()
     // The next QSO waits in the call column.
     QCOMPARE(gui->currentField(), Field::Call);
     QCOMPARE(gui->keysPressed() - before, keys);
+}
+
+void EntryFlowTest::postFirstQso(const QDate& date, const QString& time)
+{
+    WorkingTable& t = w->table();
+    t.setText(Field::Call, QStringLiteral("RK3AA"));
+    t.setText(Field::Band, QStringLiteral("144"));
+    t.setText(Field::Mode, QStringLiteral("CW"));
+    t.setText(Field::Time, time);
+    if (date.isValid())
+        t.setValue(Field::Date, DateTime::fromDate(date));
+    QVERIFY(t.post());
+}
+
+void EntryFlowTest::ctrlHomeAndCtrlEndKeepTheColumn_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("mods");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("field");
+    QTest::newRow("Ctrl+End: last record, same column")
+        << int(Qt::Key_End) << int(Qt::ControlModifier) << 2 << int(Field::GridSquare);
+    QTest::newRow("Ctrl+Home: first record, same column")
+        << int(Qt::Key_Home) << int(Qt::ControlModifier) << 0 << int(Field::GridSquare);
+    QTest::newRow("End: last column of the row")
+        << int(Qt::Key_End) << int(Qt::NoModifier) << 1 << int(Field::MyCall);
+    QTest::newRow("Home: first column of the row")
+        << int(Qt::Key_Home) << int(Qt::NoModifier) << 1 << int(Field::Call);
+}
+
+void EntryFlowTest::ctrlHomeAndCtrlEndKeepTheColumn()
+{
+    QFETCH(int, key);
+    QFETCH(int, mods);
+    QFETCH(int, row);
+    QFETCH(int, field);
+    showWindow();
+    WorkingTable& t = w->table();
+    for (const char* call : { "A1A", "B2B", "C3C" }) {
+        if (!t.isPending())
+            QVERIFY(t.append());
+        t.setText(Field::Call, QString::fromLatin1(call));
+        t.setText(Field::Band, QStringLiteral("144"));
+        t.setText(Field::Mode, QStringLiteral("CW"));
+        t.setText(Field::Time, QStringLiteral("10:00"));
+        QVERIFY(t.post());
+    }
+    gui->gotoCell(1, Field::GridSquare);
+    gui->key(Qt::Key(key), Qt::KeyboardModifiers(mods));
+    QCOMPARE(t.currentRow(), row);
+    QCOMPARE(gui->currentField(), Field(field));
+    QCOMPARE(w->grid().selectionModel()->selectedRows().size(), 1);
+    QCOMPARE(w->grid().selectionModel()->selectedRows().first().row(), row);
+    // What is typed next lands in that cell of that record, and nowhere else.
+    gui->typeCell(QStringLiteral("ko85"));
+    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
+    for (int r = 0; r < 3; ++r) {
+        for (Field f : { Field::GridSquare, Field::MyCall }) {
+            const QString expected = r == row && f == Field(field) ? QStringLiteral("KO85") : "";
+            QCOMPARE(t.rowText(r, f), expected);
+        }
+    }
+}
+
+void EntryFlowTest::downAfterCtrlEndStartsTheNextQso()
+{
+    switches.skip = true;
+    showWindow();
+    postFirstQso(QDate(2012, 5, 19), QStringLiteral("12:08"));
+    w->aNewRecordExecute();
+    w->table().setText(Field::Call, QStringLiteral("UA3ABC"));
+    w->table().setText(Field::Time, QStringLiteral("12:09"));
+    QVERIFY(w->table().post());
+    gui->gotoCell(0, Field::Call);
+    gui->key(Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(w->table().currentRow(), 1);
+    QCOMPARE(gui->currentField(), Field::Call);
+    gui->key(Qt::Key_Down);
+    QCOMPARE(w->table().state(), WorkingTable::State::Insert);
+    QCOMPARE(w->table().currentRow(), 2);
+    QCOMPARE(gui->currentField(), Field::Call);
+    gui->typeCell(QStringLiteral("dl1xyz"));
+    QCOMPARE(w->table().rowText(2, Field::Call), QStringLiteral("DL1XYZ"));
+    QCOMPARE(w->table().record(1).text(Field::Call), QStringLiteral("UA3ABC"));
+}
+
+void EntryFlowTest::minutesTypedAloneContinueTheHour_data()
+{
+    QTest::addColumn<QString>("before"); // empty: the first QSO of the log
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("stored"); // empty: refused
+    QTest::addColumn<QDate>("date");
+    const QDate may19(2012, 5, 19);
+    QTest::newRow("same hour") << "14:38"
+                               << "45"
+                               << "14:45" << may19;
+    QTest::newRow("one digit") << "14:38"
+                               << "9"
+                               << "15:09" << may19;
+    QTest::newRow("hour advances") << "14:58"
+                                   << "05"
+                                   << "15:05" << may19;
+    QTest::newRow("past midnight, the next day") << "23:58"
+                                                 << "05"
+                                                 << "00:05" << QDate(2012, 5, 20);
+    QTest::newRow("a whole time as before") << "14:38"
+                                            << "1230"
+                                            << "12:30" << may19;
+    QTest::newRow("first QSO needs the whole time") << ""
+                                                    << "45"
+                                                    << "" << QDate();
+}
+
+void EntryFlowTest::minutesTypedAloneContinueTheHour()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, keys);
+    QFETCH(QString, stored);
+    QFETCH(QDate, date);
+    showWindow();
+    int row = 0;
+    if (!before.isEmpty()) {
+        postFirstQso(QDate(2012, 5, 19), before);
+        w->aNewRecordExecute();
+        row = 1;
+    }
+    gui->gotoCell(row, Field::Time);
+    gui->typeCell(keys);
+    if (stored.isEmpty()) {
+        QCOMPARE(prompts.errors(), QStringList { QStringLiteral("msgTimeError") });
+        QVERIFY(w->grid().isEditing());
+        QVERIFY(w->table().isFieldEmpty(Field::Time));
+        return;
+    }
+    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
+    QCOMPARE(w->table().rowText(row, Field::Time), stored);
+    const FieldValue day = w->table().value(Field::Date);
+    QCOMPARE(std::get<DateTime>(day).date(), date);
+    QCOMPARE(gui->currentField(), Field::Cnty); // Enter walked on
 }

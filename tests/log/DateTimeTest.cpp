@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 TEST(DateTime, DayZeroIsThe30thOfDecember1899)
 {
     EXPECT_EQ(DateTime::fromDate(QDate(1899, 12, 30)).days(), 0.0);
@@ -95,6 +97,37 @@ TEST(DateTimeText, ReadsTimesOfDay)
         }
     }
     EXPECT_EQ(DateTimeText::formatTime(QTime(9, 5, 30), rs), QStringLiteral("09:05"));
+}
+
+TEST(DateTimeText, ReadsMinutesTypedAlone)
+{
+    const RegionalSettings rs;
+    struct Case
+    {
+        const char* text;
+        std::optional<int> minutes;
+    };
+    const Case cases[] = {
+        { "5", 5 },
+        { "45", 45 },
+        { "05", 5 },
+        { "99", 99 }, // whether the minutes exist is the rule's business
+        { " 5:  ", 5 }, // as the masked cell hands them over
+        { "5 :  ", 5 },
+        { "45:  ", 45 },
+        { "", std::nullopt },
+        { "  :  ", std::nullopt },
+        { "123", std::nullopt },
+        { "12:3 ", std::nullopt },
+        { "12:34", std::nullopt },
+        { " 1: 2", std::nullopt },
+        { "4a", std::nullopt },
+        { "45::", std::nullopt },
+        { "45.", std::nullopt },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DateTimeText::minuteShorthand(QString::fromLatin1(c.text), rs), c.minutes)
+            << '"' << c.text << '"';
 }
 
 TEST(DateTimeText, CombinesDateAndTimeWithDayZeroAndMidnightForEmptyParts)

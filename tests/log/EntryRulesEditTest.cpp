@@ -60,6 +60,68 @@ TEST_F(EntryRulesTest, TypedTimesAreNormalisedOrRefused)
     }
 }
 
+TEST_F(EntryRulesTest, MinutesTypedAloneContinueTheHourOfTheRecordBefore)
+{
+    struct Case
+    {
+        const char* before; // time of the record before
+        QDate beforeDate;
+        const char* typed;
+        const char* stored; // nullptr: refused with the time message
+        QDate date;
+    };
+    const QDate june1(2012, 6, 1);
+    const QDate june2(2012, 6, 2);
+    const Case cases[] = {
+        { "14:38", june1, "45", "14:45", june1 }, { "14:38", june1, " 5:  ", "15:05", june1 },
+        { "14:58", june1, "05", "15:05", june1 },
+        { "14:45", june1, "45", "14:45", june1 }, // the same minute is the same hour
+        { "23:58", june1, "58", "23:58", june1 }, { "23:58", june1, "05", "00:05", june2 },
+        { "23:59", QDate(2012, 12, 31), "0", "00:00", QDate(2013, 1, 1) },
+        { "23:58", QDate(), "05", "00:05", QDate() }, // no date to move
+        { "14:38", june1, "75", nullptr, june1 },
+        { "14:38", june1, "12:05", "12:05", june1 }, // a whole time keeps its meaning
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.before) + " then " + c.typed);
+        table.emptyTable();
+        ASSERT_TRUE(table.append());
+        table.setText(Field::Call, QStringLiteral("RK3AA"));
+        table.setText(Field::Band, QStringLiteral("144"));
+        table.setText(Field::Mode, QStringLiteral("CW"));
+        table.setText(Field::Time, QString::fromLatin1(c.before));
+        table.setValue(Field::Date,
+            c.beforeDate.isValid() ? FieldValue(DateTime::fromDate(c.beforeDate)) : FieldValue {});
+        ASSERT_TRUE(table.post());
+        ASSERT_TRUE(table.append()); // pre-filled with the date before
+        prompts.clear();
+        const bool taken = table.setTypedText(Field::Time, QString::fromLatin1(c.typed));
+        EXPECT_EQ(taken, c.stored != nullptr);
+        EXPECT_EQ(table.text(Field::Time), QString::fromLatin1(c.stored ? c.stored : ""));
+        EXPECT_EQ(prompts.errors(), c.stored ? QStringList {} : QStringList { "msgTimeError" });
+        const FieldValue date = table.value(Field::Date);
+        EXPECT_EQ(isNull(date) ? QDate() : dateOf(date), c.date);
+    }
+}
+
+TEST_F(EntryRulesTest, MinutesTypedAloneNeedARecordBeforeWithATime)
+{
+    ASSERT_TRUE(table.append());
+    EXPECT_FALSE(table.setTypedText(Field::Time, QStringLiteral("45:  ")));
+    EXPECT_EQ(prompts.errors(), QStringList { "msgTimeError" });
+    EXPECT_TRUE(table.isFieldEmpty(Field::Time));
+    // A record before without a time gives no hour to go on either.
+    table.setText(Field::Call, QStringLiteral("RK3AA"));
+    table.setText(Field::Band, QStringLiteral("144"));
+    table.setText(Field::Mode, QStringLiteral("CW"));
+    table.setRequired(Field::Time, false);
+    ASSERT_TRUE(table.post());
+    ASSERT_TRUE(table.append());
+    prompts.clear();
+    EXPECT_FALSE(table.setTypedText(Field::Time, QStringLiteral("45")));
+    EXPECT_EQ(prompts.errors(), QStringList { "msgTimeError" });
+}
+
 TEST_F(EntryRulesTest, TypedDatesAreReadInTheRegionalOrderOrRefused)
 {
     struct Case
