@@ -23,6 +23,10 @@ public:
     static DateTime fromTime(const QTime& time);
     static QDate zeroDate() { return QDate(1899, 12, 30); }
 
+    // The years a log file holds; a date outside them would not read back.
+    static constexpr int kFirstFileYear = 1900;
+    static constexpr int kLastFileYear = 3999;
+
     double days() const { return m_days; }
 
     // The calendar date and the time of day, to the millisecond.

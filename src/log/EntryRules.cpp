@@ -135,7 +135,9 @@ QChar EntryRules::dbgLogKeyPress(QChar key)
 bool EntryRules::mdLogLOG_DATESetText(const QString& text)
 {
     const auto date = DateTimeText::parseDate(text, m_table.regionalSettings());
-    if (!date) {
+    // A date the log file cannot hold would be saved and silently lost at the next open.
+    if (!date || date->year() < DateTime::kFirstFileYear
+        || date->year() > DateTime::kLastFileYear) {
         m_prompts.error(m_messages.message(QStringLiteral("msgDateError")));
         return false;
     }

@@ -54,7 +54,7 @@ namespace {
         return values;
     }
 
-    constexpr Part kYear { 4, 1900, 3999, u"/-" };
+    constexpr Part kYear { 4, DateTime::kFirstFileYear, DateTime::kLastFileYear, u"/-" };
     constexpr Part kMonth { 2, 1, 12, u"/-" };
     constexpr Part kHour { 2, 0, 23, u":-" };
     constexpr Part kMinute { 2, 0, 59, u":-" };

@@ -212,6 +212,10 @@ void EntryFlowTest::typedDatesAreReadOrRefused_data()
     QTest::newRow("29 February 2012") << "29022012" << QDate(2012, 2, 29);
     QTest::newRow("29 February 2013") << "29022013" << QDate();
     QTest::newRow("31 April") << "31042012" << QDate();
+    QTest::newRow("1 January 1900") << "01011900" << QDate(1900, 1, 1);
+    QTest::newRow("year 1850") << "19051850" << QDate();
+    QTest::newRow("year 12") << "19050012" << QDate();
+    QTest::newRow("year 4500") << "19054500" << QDate();
 }
 
 void EntryFlowTest::typedDatesAreReadOrRefused()

@@ -140,6 +140,14 @@ TEST_F(EntryRulesTest, TypedDatesAreReadInTheRegionalOrderOrRefused)
         { "01/06/2012", std::nullopt },
         { "", std::nullopt },
         { "  .  .    ", std::nullopt },
+        // Only the years a log file holds.
+        { "01.01.1900", QDate(1900, 1, 1) },
+        { "31.12.3999", QDate(3999, 12, 31) },
+        { "31.12.1899", std::nullopt },
+        { "19.05.1850", std::nullopt },
+        { "19.05.0012", std::nullopt },
+        { "01.01.4000", std::nullopt },
+        { "19.05.4500", std::nullopt },
     };
     const QDate before(2010, 5, 5);
     ASSERT_TRUE(table.append());
