@@ -32,6 +32,7 @@ private Q_SLOTS:
     void altDownOrF4OpensThePickList();
     void aRefusedMoveKeepsTheHighlightOnTheCursorsRow_data();
     void aRefusedMoveKeepsTheHighlightOnTheCursorsRow();
+    void deleteAfterARefusedMoveRemovesTheRecordUnderTheCursor_data();
     void deleteAfterARefusedMoveRemovesTheRecordUnderTheCursor();
     void deleteRemovesTheRowsTheUserSelected_data();
     void deleteRemovesTheRowsTheUserSelected();
@@ -240,19 +241,45 @@ void LogGridTest::aRefusedMoveKeepsTheHighlightOnTheCursorsRow()
     QVERIFY(w->grid().userSelectedRows().isEmpty());
 }
 
+void LogGridTest::deleteAfterARefusedMoveRemovesTheRecordUnderTheCursor_data()
+{
+    QTest::addColumn<bool>("badDate"); // else: a new record without a call
+    QTest::addColumn<QStringList>("left");
+    QTest::newRow("new record completed and posted") << false << QStringList { "A", "B", "C" };
+    QTest::newRow("date abandoned with Escape") << true << QStringList { "A", "C" };
+}
+
 void LogGridTest::deleteAfterARefusedMoveRemovesTheRecordUnderTheCursor()
 {
+    QFETCH(bool, badDate);
+    QFETCH(QStringList, left);
     addPosted({ QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C") });
-    gui->gotoCell(1, Field::Date);
-    gui->type(QStringLiteral("31042012"));
-    click(0, Field::Call);
-    QCOMPARE(prompts.errors(), QStringList { QStringLiteral("msgDateError") });
-    gui->key(Qt::Key_Escape); // the bad date is abandoned
+    if (badDate) {
+        gui->gotoCell(1, Field::Date);
+        gui->type(QStringLiteral("31042012"));
+        click(0, Field::Call);
+        QCOMPARE(prompts.errors(), QStringList { QStringLiteral("msgDateError") });
+        gui->key(Qt::Key_Escape); // the bad date is abandoned
+    } else {
+        w->aNewRecordExecute(); // band, mode pre-filled; call and time missing
+        click(0, Field::Call);
+        QCOMPARE(prompts.errors(), QStringList { QStringLiteral("msgFieldError LOG_CALL") });
+        QCOMPARE(gui->currentField(), Field::Call);
+        gui->typeCell(QStringLiteral("ua3abc"));
+        for (int cell = 0; cell < 5 && gui->currentField() != Field::Time; ++cell)
+            gui->enter(); // on over the filled cells
+        gui->typeCell(QStringLiteral("1200"));
+        w->action(QStringLiteral("aPostRecord"))->trigger();
+        QCOMPARE(calls(), (QStringList { "A", "B", "C", "UA3ABC" }));
+        QCOMPARE(w->table().currentRow(), 3);
+    }
     QVERIFY(!w->grid().isEditing());
+    QVERIFY(!w->table().isPending());
+    prompts.clear();
     prompts.answerYes();
     gui->key(Qt::Key_Delete, Qt::ControlModifier);
     QCOMPARE(prompts.questions(), QStringList { QStringLiteral("msgDeleteRecord") });
-    QCOMPARE(calls(), (QStringList { "A", "C" }));
+    QCOMPARE(calls(), left);
 }
 
 void LogGridTest::deleteRemovesTheRowsTheUserSelected_data()
