@@ -125,14 +125,8 @@ void EntryFlowTest::typicalVhfQsoKeyCount()
 
 void EntryFlowTest::postFirstQso(const QDate& date, const QString& time)
 {
-    WorkingTable& t = w->table();
-    t.setText(Field::Call, QStringLiteral("RK3AA"));
-    t.setText(Field::Band, QStringLiteral("144"));
-    t.setText(Field::Mode, QStringLiteral("CW"));
-    t.setText(Field::Time, time);
-    if (date.isValid())
-        t.setValue(Field::Date, DateTime::fromDate(date));
-    QVERIFY(t.post());
+    w->table().setValue(Field::Date, DateTime::fromDate(date));
+    gui->postQso(QStringLiteral("RK3AA"), QStringLiteral("144"), time);
 }
 
 void EntryFlowTest::ctrlHomeAndCtrlEndKeepTheColumn_data()
@@ -159,15 +153,8 @@ void EntryFlowTest::ctrlHomeAndCtrlEndKeepTheColumn()
     QFETCH(int, field);
     showWindow();
     WorkingTable& t = w->table();
-    for (const char* call : { "A1A", "B2B", "C3C" }) {
-        if (!t.isPending())
-            QVERIFY(t.append());
-        t.setText(Field::Call, QString::fromLatin1(call));
-        t.setText(Field::Band, QStringLiteral("144"));
-        t.setText(Field::Mode, QStringLiteral("CW"));
-        t.setText(Field::Time, QStringLiteral("10:00"));
-        QVERIFY(t.post());
-    }
+    for (const char* call : { "A1A", "B2B", "C3C" })
+        gui->postQso(QString::fromLatin1(call));
     gui->gotoCell(1, Field::GridSquare);
     gui->key(Qt::Key(key), Qt::KeyboardModifiers(mods));
     QCOMPARE(t.currentRow(), row);
@@ -190,10 +177,7 @@ void EntryFlowTest::downAfterCtrlEndStartsTheNextQso()
     switches.skip = true;
     showWindow();
     postFirstQso(QDate(2012, 5, 19), QStringLiteral("12:08"));
-    w->aNewRecordExecute();
-    w->table().setText(Field::Call, QStringLiteral("UA3ABC"));
-    w->table().setText(Field::Time, QStringLiteral("12:09"));
-    QVERIFY(w->table().post());
+    gui->postQso(QStringLiteral("UA3ABC"), QStringLiteral("144"), QStringLiteral("12:09"));
     gui->gotoCell(0, Field::Call);
     gui->key(Qt::Key_End, Qt::ControlModifier);
     QCOMPARE(w->table().currentRow(), 1);

@@ -64,6 +64,30 @@ public:
 
     QString cell(int row, Field field) const { return m_window.table().rowText(row, field); }
 
+    // A complete QSO put straight into the table: the pending record, or a new one at the end.
+    void postQso(const QString& call,
+        const QString& band = QStringLiteral("144"),
+        const QString& time = QStringLiteral("12:00"))
+    {
+        WorkingTable& t = m_window.table();
+        if (!t.isPending())
+            QVERIFY(t.append());
+        t.setText(Field::Call, call);
+        t.setText(Field::Band, band);
+        t.setText(Field::Mode, QStringLiteral("CW"));
+        t.setText(Field::Time, time);
+        QVERIFY(t.post());
+    }
+
+    // The calls of the posted records, in order.
+    QStringList calls() const
+    {
+        QStringList out;
+        for (int i = 0; i < m_window.table().recordCount(); ++i)
+            out << m_window.table().record(i).text(Field::Call);
+        return out;
+    }
+
     Field currentField() const { return m_window.grid().fieldAt(m_window.grid().currentColumn()); }
 
 private:

@@ -83,26 +83,12 @@ void LogGridTest::cleanup()
 
 void LogGridTest::addPosted(const QStringList& calls)
 {
-    WorkingTable& t = w->table();
     const QStringList bands { "14", "21", "28", "144", "430" };
-    for (int i = 0; i < calls.size(); ++i) {
-        if (!t.isPending())
-            QVERIFY(t.append());
-        t.setText(Field::Call, calls[i]);
-        t.setText(Field::Band, bands[i % bands.size()]);
-        t.setText(Field::Mode, QStringLiteral("CW"));
-        t.setText(Field::Time, QStringLiteral("12:00"));
-        QVERIFY(t.post());
-    }
+    for (int i = 0; i < calls.size(); ++i)
+        gui->postQso(calls[i], bands[i % bands.size()]);
 }
 
-QStringList LogGridTest::calls() const
-{
-    QStringList out;
-    for (int i = 0; i < w->table().recordCount(); ++i)
-        out << w->table().record(i).text(Field::Call);
-    return out;
-}
+QStringList LogGridTest::calls() const { return gui->calls(); }
 
 QPoint LogGridTest::cellCentre(int row, Field field) const
 {

@@ -88,25 +88,9 @@ void MainWindowTest::cleanup()
     w = nullptr;
 }
 
-void MainWindowTest::addPosted(const QString& call)
-{
-    WorkingTable& t = w->table();
-    if (!t.isPending())
-        QVERIFY(t.append());
-    t.setText(Field::Call, call);
-    t.setText(Field::Band, QStringLiteral("144"));
-    t.setText(Field::Mode, QStringLiteral("CW"));
-    t.setText(Field::Time, QStringLiteral("12:00"));
-    QVERIFY(t.post());
-}
+void MainWindowTest::addPosted(const QString& call) { GuiDriver(*w).postQso(call); }
 
-QStringList MainWindowTest::calls() const
-{
-    QStringList out;
-    for (int i = 0; i < w->table().recordCount(); ++i)
-        out << w->table().record(i).text(Field::Call);
-    return out;
-}
+QStringList MainWindowTest::calls() const { return GuiDriver(*w).calls(); }
 
 void MainWindowTest::titleCarriesTheVersion()
 {
