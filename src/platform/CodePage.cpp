@@ -1,5 +1,6 @@
 #include "CodePage.h"
 
+#include <QSet>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -8,6 +9,20 @@
 #include <memory>
 
 namespace {
+
+qint64 openedConverters = 0;
+
+QStringEncoder openEncoder(const QString& name)
+{
+    ++openedConverters;
+    return QStringEncoder(name.toLatin1().constData(), QStringConverter::Flag::Stateless);
+}
+
+QStringDecoder openDecoder(const QString& name)
+{
+    ++openedConverters;
+    return QStringDecoder(name.toLatin1().constData(), QStringConverter::Flag::Stateless);
+}
 
 std::unique_ptr<CodePage>& systemCodePage()
 {
@@ -86,7 +101,7 @@ QByteArray CodePage::encode(QStringView text) const
 {
     if (isAscii(text))
         return text.toLatin1();
-    QStringEncoder encoder(m_name.toLatin1().constData(), QStringConverter::Flag::Stateless);
+    QStringEncoder encoder = openEncoder(m_name);
     return encoder.encode(text);
 }
 
@@ -94,32 +109,41 @@ QString CodePage::decode(const QByteArray& bytes) const
 {
     if (isAscii(bytes))
         return QString::fromLatin1(bytes);
-    QStringDecoder decoder(m_name.toLatin1().constData(), QStringConverter::Flag::Stateless);
+    QStringDecoder decoder = openDecoder(m_name);
     return decoder.decode(bytes);
 }
 
-bool CodePage::canEncode(QStringView text) const { return unencodable(text).isEmpty(); }
+bool CodePage::canEncode(QStringView text) const { return isAscii(text) || roundTrips(text); }
+
+bool CodePage::roundTrips(QStringView text) const
+{
+    // A text the code page holds comes back unchanged; a character it lacks comes back as
+    // "?" or as a look-alike.
+    QStringEncoder encoder = openEncoder(m_name);
+    const QByteArray bytes = encoder.encode(text);
+    return !encoder.hasError() && decode(bytes) == text;
+}
 
 QString CodePage::unencodable(QStringView text) const
 {
     QString missing;
-    if (isAscii(text))
+    if (isAscii(text) || roundTrips(text))
         return missing;
-    // A character round-trips through the code page exactly when the code page has it.
+    // Only a text that lacks something is looked at character by character, with one
+    // converter for the whole text.
+    QStringEncoder encoder = openEncoder(m_name);
+    QStringDecoder decoder = openDecoder(m_name);
+    QSet<QString> seen;
     qsizetype i = 0;
     while (i < text.size()) {
         const qsizetype len = (text[i].isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
-        const QStringView ch = text.mid(i, len);
-        if (ch.size() == 1 && ch[0].unicode() < 0x80) {
-            i += len;
-            continue;
-        }
-        QStringEncoder encoder(m_name.toLatin1().constData(), QStringConverter::Flag::Stateless);
-        const QByteArray bytes = encoder.encode(ch);
-        const bool ok = !encoder.hasError() && decode(bytes) == ch && !(bytes == "?" && ch != u"?");
-        if (!ok && !missing.contains(ch))
-            missing += ch;
+        const QString ch = text.mid(i, len).toString();
         i += len;
+        if ((ch.size() == 1 && ch[0].unicode() < 0x80) || seen.contains(ch))
+            continue;
+        seen.insert(ch);
+        if (QString(decoder.decode(encoder.encode(ch))) != ch)
+            missing += ch;
     }
     return missing;
 }
@@ -156,6 +180,8 @@ QString CodePage::truncated(const QString& text, qsizetype maxBytes) const
     }
     return text.left(end);
 }
+
+qint64 CodePage::convertersOpened() { return openedConverters; }
 
 const CodePage& CodePage::system()
 {

@@ -41,12 +41,19 @@ public:
     // The longest prefix of the text that fits in maxBytes bytes of the code page.
     QString truncated(const QString& text, qsizetype maxBytes) const;
 
+    // How many converters the code pages of this process have opened so far: opening one
+    // costs far more than converting a character, so a text is converted whole, at once.
+    static qint64 convertersOpened();
+
     // The code page used by the whole program. The object stays the same for the whole run;
     // setSystem changes what it converts to.
     static const CodePage& system();
     static void setSystem(const QString& name);
 
 private:
+    // The whole text encoded and decoded again comes back unchanged.
+    bool roundTrips(QStringView text) const;
+
     QString m_name;
     bool m_valid = false;
     bool m_singleByte = false;

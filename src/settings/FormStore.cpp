@@ -289,14 +289,13 @@ void FormStore::saveProperty(const StoredProperty& property)
             m_ini.writeString(listSection, itemKey(i), lines[i]);
         m_ini.writeInteger(listSection, kCount, static_cast<int>(lines.size()));
         // Lines left from an earlier, longer list.
-        for (const QString& name : m_ini.keyNames(listSection)) {
+        m_ini.deleteKeys(listSection, [&lines](const QString& name) {
             if (!name.startsWith(u"Item", Qt::CaseInsensitive))
-                continue;
+                return false;
             bool ok = false;
             const int index = name.mid(4).toInt(&ok, 10);
-            if (ok && index >= lines.size())
-                m_ini.deleteKey(listSection, name);
-        }
+            return ok && index >= lines.size();
+        });
         break;
     }
     }

@@ -1,12 +1,11 @@
 #include "IniFile.h"
 
+#include "AppError.h"
 #include "AtomicFileWriter.h"
 #include "CodePage.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -29,7 +28,31 @@ QString oneLine(const QString& text)
     return line;
 }
 
-bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+qint64 examinedNames = 0;
+
+// The key under which a name is indexed: every character case-folded, as the names compare
+// without regard to letter case.
+QString folded(const QString& name)
+{
+    ++examinedNames;
+    QString key;
+    key.reserve(name.size());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        char32_t c = name[i].unicode();
+        if (name[i].isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(name[i], name[i + 1]);
+            ++i;
+        }
+        const char32_t f = QChar::toCaseFolded(c);
+        if (QChar::requiresSurrogates(f)) {
+            key += QChar(QChar::highSurrogate(f));
+            key += QChar(QChar::lowSurrogate(f));
+        } else {
+            key += QChar(static_cast<char16_t>(f));
+        }
+    }
+    return key;
+}
 
 QString decodeUtf16(const QByteArray& bytes, QStringConverter::Encoding encoding)
 {
@@ -50,6 +73,7 @@ IniFile::IniFile(const QString& path, const QString& seedPath, Dialect dialect)
 void IniFile::reload()
 {
     m_sections.clear();
+    m_sectionIndex.clear();
     m_preamble.clear();
     m_encoding = Encoding::CodePage;
     m_wasRead = false;
@@ -100,10 +124,8 @@ void IniFile::load(const QByteArray& bytes)
             const QString name = line.mid(1, line.size() - 2).trimmed();
             // A language file keeps a repeated section where it stands; lookups find the first.
             current = m_dialect == Dialect::Settings ? findSection(name) : nullptr;
-            if (!current) {
-                m_sections.push_back(Section { name, {}, raw });
-                current = &m_sections.back();
-            }
+            if (!current)
+                current = &addSection(Section { name, {}, raw, {} });
             continue;
         }
         addLine(current, raw, line);
@@ -127,10 +149,11 @@ void IniFile::addLine(Section* current, const QString& raw, const QString& line)
         return;
     }
     // The first of two equal keys is the one that counts; a language file keeps the second line.
-    if (findEntry(*current, key) && !language)
+    if (!language && current->find(key))
         return;
     const QString value = line.mid(eq + 1).trimmed();
     current->entries.push_back(Entry { key, language ? languageValue(value) : value, raw, true });
+    current->indexEntry(current->entries.size() - 1);
 }
 
 QString IniFile::languageValue(const QString& text)
@@ -160,31 +183,64 @@ QString IniFile::quotedForLanguage(const QString& value)
     return value;
 }
 
+const IniFile::Entry* IniFile::Section::find(const QString& key) const
+{
+    const auto it = index.constFind(folded(key));
+    return it == index.cend() ? nullptr : &entries[*it];
+}
+
+IniFile::Entry* IniFile::Section::find(const QString& key)
+{
+    const auto it = index.constFind(folded(key));
+    return it == index.cend() ? nullptr : &entries[*it];
+}
+
+void IniFile::Section::indexEntry(std::size_t at)
+{
+    const QString name = folded(entries[at].key);
+    if (!index.contains(name))
+        index.insert(name, at);
+}
+
+void IniFile::Section::reindex()
+{
+    index.clear();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].isKey)
+            indexEntry(i);
+    }
+}
+
 IniFile::Section* IniFile::findSection(const QString& name)
 {
-    for (auto& section : m_sections) {
-        if (sameName(section.name, name))
-            return &section;
-    }
-    return nullptr;
+    const auto it = m_sectionIndex.constFind(folded(name));
+    return it == m_sectionIndex.cend() ? nullptr : &m_sections[*it];
 }
 
 const IniFile::Section* IniFile::findSection(const QString& name) const
 {
-    for (const auto& section : m_sections) {
-        if (sameName(section.name, name))
-            return &section;
-    }
-    return nullptr;
+    const auto it = m_sectionIndex.constFind(folded(name));
+    return it == m_sectionIndex.cend() ? nullptr : &m_sections[*it];
 }
 
-const IniFile::Entry* IniFile::findEntry(const Section& section, const QString& key)
+IniFile::Section& IniFile::addSection(Section section)
 {
-    for (const auto& entry : section.entries) {
-        if (entry.isKey && sameName(entry.key, key))
-            return &entry;
+    // A repeated section of a language file is kept, but lookups find the first.
+    const QString name = folded(section.name);
+    if (!m_sectionIndex.contains(name))
+        m_sectionIndex.insert(name, m_sections.size());
+    m_sections.push_back(std::move(section));
+    return m_sections.back();
+}
+
+void IniFile::reindexSections()
+{
+    m_sectionIndex.clear();
+    for (std::size_t i = 0; i < m_sections.size(); ++i) {
+        const QString name = folded(m_sections[i].name);
+        if (!m_sectionIndex.contains(name))
+            m_sectionIndex.insert(name, i);
     }
-    return nullptr;
 }
 
 bool IniFile::hasSection(const QString& section) const { return findSection(section) != nullptr; }
@@ -192,7 +248,7 @@ bool IniFile::hasSection(const QString& section) const { return findSection(sect
 bool IniFile::hasKey(const QString& section, const QString& key) const
 {
     const Section* found = findSection(section);
-    return found && findEntry(*found, key);
+    return found && found->find(key);
 }
 
 QStringList IniFile::sectionNames() const
@@ -221,7 +277,7 @@ QString IniFile::readString(
     const Section* found = findSection(section);
     if (!found)
         return defaultValue;
-    const Entry* entry = findEntry(*found, key);
+    const Entry* entry = found->find(key);
     return entry ? entry->value : defaultValue;
 }
 
@@ -242,24 +298,23 @@ void IniFile::writeString(const QString& sectionName, const QString& keyName, co
     const bool language = m_dialect == Dialect::Language;
     Section* target = findSection(section);
     if (!target) {
-        m_sections.push_back(Section { section, {}, QString() });
-        target = &m_sections.back();
+        target = &addSection(Section { section, {}, QString(), {} });
         // A new section of a language file ends with a blank line, like a settings file's.
         if (language)
             target->entries.push_back(Entry { QString(), QString(), QStringLiteral(""), false });
     }
-    for (auto& entry : target->entries) {
-        if (entry.isKey && sameName(entry.key, key)) {
-            entry.value = value;
-            entry.line = QString();
-            changed();
-            return;
-        }
+    if (Entry* entry = target->find(key)) {
+        entry->value = value;
+        entry->line = QString();
+        changed();
+        return;
     }
-    if (language)
+    if (language) {
         insertAtSectionEnd(*target, Entry { key, value, QString(), true });
-    else
+    } else {
         target->entries.push_back(Entry { key, value, QString(), true });
+        target->indexEntry(target->entries.size() - 1);
+    }
     changed();
 }
 
@@ -269,7 +324,10 @@ void IniFile::insertAtSectionEnd(Section& section, Entry entry)
     while (at != section.entries.begin() && !std::prev(at)->isKey
         && std::prev(at)->line.trimmed().isEmpty())
         --at;
+    // Only blank lines, which the index does not hold, move up behind the new key.
+    const auto place = static_cast<std::size_t>(at - section.entries.begin());
     section.entries.insert(at, std::move(entry));
+    section.indexEntry(place);
 }
 
 void IniFile::writeInteger(const QString& section, const QString& key, int value)
@@ -279,31 +337,46 @@ void IniFile::writeInteger(const QString& section, const QString& key, int value
 
 void IniFile::deleteKey(const QString& section, const QString& key)
 {
+    const QString name = folded(key);
+    deleteKeys(section, [&](const QString& candidate) { return folded(candidate) == name; });
+}
+
+void IniFile::deleteKeys(const QString& section, const std::function<bool(const QString&)>& match)
+{
     Section* target = findSection(section);
     if (!target)
         return;
     const auto before = target->entries.size();
-    std::erase_if(target->entries,
-        [&](const Entry& entry) { return entry.isKey && sameName(entry.key, key); });
-    if (target->entries.size() != before)
-        changed();
+    std::erase_if(
+        target->entries, [&](const Entry& entry) { return entry.isKey && match(entry.key); });
+    if (target->entries.size() == before)
+        return;
+    target->reindex();
+    changed();
 }
 
 void IniFile::eraseSection(const QString& section)
 {
+    const QString name = folded(section);
     const auto before = m_sections.size();
-    std::erase_if(m_sections, [&](const Section& s) { return sameName(s.name, section); });
-    if (m_sections.size() != before)
-        changed();
+    std::erase_if(m_sections, [&](const Section& s) { return folded(s.name) == name; });
+    if (m_sections.size() == before)
+        return;
+    reindexSections();
+    changed();
 }
 
 void IniFile::eraseSectionsWithPrefix(const QString& prefix)
 {
     const auto before = m_sections.size();
-    std::erase_if(m_sections,
-        [&](const Section& s) { return s.name.startsWith(prefix, Qt::CaseInsensitive); });
-    if (m_sections.size() != before)
-        changed();
+    std::erase_if(m_sections, [&](const Section& s) {
+        ++examinedNames;
+        return s.name.startsWith(prefix, Qt::CaseInsensitive);
+    });
+    if (m_sections.size() == before)
+        return;
+    reindexSections();
+    changed();
 }
 
 void IniFile::beginUpdate() { ++m_updateDepth; }
@@ -321,24 +394,6 @@ void IniFile::changed()
     m_dirty = true;
     if (m_updateDepth == 0 && m_dialect == Dialect::Settings)
         flush();
-}
-
-IniFile::Encoding IniFile::effectiveEncoding() const
-{
-    if (m_encoding != Encoding::CodePage)
-        return m_encoding;
-    // A value the code page cannot hold would come back as "?": such a file is kept in UTF-8
-    // with a byte-order mark instead, which this reader takes back unchanged.
-    const CodePage& page = CodePage::system();
-    for (const auto& section : m_sections) {
-        if (!page.canEncode(section.name))
-            return Encoding::Utf8Bom;
-        for (const auto& entry : section.entries) {
-            if (!page.canEncode(entry.key) || !page.canEncode(entry.value))
-                return Encoding::Utf8Bom;
-        }
-    }
-    return Encoding::CodePage;
 }
 
 QString IniFile::text() const
@@ -369,24 +424,36 @@ QString IniFile::text() const
     return text;
 }
 
-QByteArray IniFile::toBytes() const
+qint64 IniFile::namesExamined() { return examinedNames; }
+
+QByteArray IniFile::toBytes() const { return encoded().bytes; }
+
+IniFile::Encoded IniFile::encoded() const
 {
     const QString text = this->text();
-    switch (effectiveEncoding()) {
+    switch (m_encoding) {
     case Encoding::Utf8Bom:
-        return kUtf8Bom + text.toUtf8();
+        break;
     case Encoding::Utf16LeBom: {
         QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::Stateless);
-        return kUtf16LeBom + QByteArray(encoder.encode(text));
+        return { kUtf16LeBom + QByteArray(encoder.encode(text)), m_encoding };
     }
     case Encoding::Utf16BeBom: {
         QStringEncoder encoder(QStringConverter::Utf16BE, QStringConverter::Flag::Stateless);
-        return kUtf16BeBom + QByteArray(encoder.encode(text));
+        return { kUtf16BeBom + QByteArray(encoder.encode(text)), m_encoding };
     }
-    case Encoding::CodePage:
+    case Encoding::CodePage: {
+        // The whole text at once: what comes back unchanged, the code page holds. A value it
+        // lacks would come back as "?": such a file is kept in UTF-8 with a byte-order mark
+        // instead, which this reader takes back unchanged.
+        const CodePage& page = CodePage::system();
+        QByteArray bytes = page.encode(text);
+        if (page.decode(bytes) == text)
+            return { std::move(bytes), Encoding::CodePage };
         break;
     }
-    return CodePage::system().encode(text);
+    }
+    return { kUtf8Bom + text.toUtf8(), Encoding::Utf8Bom };
 }
 
 void IniFile::save()
@@ -395,9 +462,9 @@ void IniFile::save()
         m_dirty = false;
         return;
     }
-    const Encoding encoding = effectiveEncoding();
-    AtomicFileWriter::writeFile(m_path, toBytes());
-    m_encoding = encoding;
+    const Encoded out = encoded();
+    AtomicFileWriter::writeFile(m_path, out.bytes);
+    m_encoding = out.encoding;
     m_dirty = false;
 }
 
@@ -413,29 +480,24 @@ bool IniFile::fileIsReadOnly() const
 void IniFile::flush()
 {
     m_dirty = false;
+    if (fileIsReadOnly()) {
+        // A read-only settings file keeps its content, silently.
+        m_lastWriteFailed = false;
+        m_lastWriteError.clear();
+        return;
+    }
+    const Encoded out = encoded();
+    try {
+        AtomicFileWriter::writeFile(m_path, out.bytes);
+    } catch (const AppError& error) {
+        const bool first = !m_lastWriteFailed;
+        m_lastWriteFailed = true;
+        m_lastWriteError = error.reason();
+        if (first && m_writeFailed)
+            m_writeFailed(error);
+        return;
+    }
     m_lastWriteFailed = false;
     m_lastWriteError.clear();
-    if (fileIsReadOnly())
-        return; // a read-only settings file keeps its content, silently
-    const QString folder = QFileInfo(m_path).absolutePath();
-    if (!QDir().mkpath(folder)) {
-        m_lastWriteFailed = true;
-        m_lastWriteError = QStringLiteral("Cannot create the folder %1").arg(folder);
-        return;
-    }
-    const Encoding encoding = effectiveEncoding();
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        m_lastWriteFailed = true;
-        m_lastWriteError = file.errorString();
-        return;
-    }
-    const QByteArray bytes = toBytes();
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        m_lastWriteFailed = true;
-        m_lastWriteError = file.errorString();
-        file.cancelWriting();
-        return;
-    }
-    m_encoding = encoding;
+    m_encoding = out.encoding;
 }

@@ -1,13 +1,18 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
+class AppError;
+
 // An INI file held in memory: the program's settings file or a language file. Section and key
-// names compare without regard to letter case.
+// names compare without regard to letter case and are found through an index, so that a file of
+// many keys reads in linear time.
 //
 // Settings: the file is read once; every write rewrites the whole file at once (through a
 // temporary file that is renamed over it), unless a batch is open, in which case the file is
@@ -58,6 +63,8 @@ public:
     void writeString(const QString& section, const QString& key, const QString& value);
     void writeInteger(const QString& section, const QString& key, int value);
     void deleteKey(const QString& section, const QString& key);
+    // Deletes every key of the section for which match is true, in one pass.
+    void deleteKeys(const QString& section, const std::function<bool(const QString&)>& match);
     void eraseSection(const QString& section);
     // Erases every section whose name starts with the prefix (letter case ignored).
     void eraseSectionsWithPrefix(const QString& prefix);
@@ -65,6 +72,10 @@ public:
     // Writes are collected until the outermost endUpdate, which writes the file once.
     void beginUpdate();
     void endUpdate();
+
+    // How many times the INI files of this process have looked at a section or key name so far,
+    // to find, add or delete one: once per name, never once per pair of names.
+    static qint64 namesExamined();
 
     // The bytes the file holds after the next write.
     QByteArray toBytes() const;
@@ -76,6 +87,13 @@ public:
     // True when the last attempt to write the file failed; the values stay in memory.
     bool lastWriteFailed() const { return m_lastWriteFailed; }
     QString lastWriteError() const { return m_lastWriteError; }
+    // Told of a failed write of the settings file once per run of failures: the first write that
+    // fails after a write that succeeded (or after the start), not every value written while it
+    // still fails.
+    void setWriteFailedHandler(std::function<void(const AppError&)> handler)
+    {
+        m_writeFailed = std::move(handler);
+    }
 
 private:
     // A language file keeps every line as it was read (line); a line that is not a key
@@ -93,6 +111,19 @@ private:
         QString name;
         std::vector<Entry> entries;
         QString headerLine;
+        // Case-folded key name to the place of its first key line in entries.
+        QHash<QString, std::size_t> index;
+
+        const Entry* find(const QString& key) const;
+        Entry* find(const QString& key);
+        // Indexes the key entry at place `at`, unless an earlier line has the same key.
+        void indexEntry(std::size_t at);
+        void reindex();
+    };
+    struct Encoded
+    {
+        QByteArray bytes;
+        Encoding encoding;
     };
 
     void load(const QByteArray& bytes);
@@ -103,9 +134,12 @@ private:
     QString text() const;
     Section* findSection(const QString& name);
     const Section* findSection(const QString& name) const;
-    static const Entry* findEntry(const Section& section, const QString& key);
+    Section& addSection(Section section);
+    void reindexSections();
     void changed();
-    Encoding effectiveEncoding() const;
+    // The file's bytes and the encoding they are in: a file in the code page that holds a value
+    // the code page lacks is kept in UTF-8 with a byte-order mark instead.
+    Encoded encoded() const;
     void flush();
     bool fileIsReadOnly() const;
 
@@ -116,6 +150,9 @@ private:
     // Lines of a language file before its first section.
     std::vector<QString> m_preamble;
     std::vector<Section> m_sections;
+    // Case-folded section name to the place of its first section in m_sections.
+    QHash<QString, std::size_t> m_sectionIndex;
+    std::function<void(const AppError&)> m_writeFailed;
     int m_updateDepth = 0;
     bool m_dirty = false;
     bool m_wasRead = false;

@@ -1,5 +1,6 @@
 #include "AtomicFileWriter.h"
 #include "AppError.h"
+#include "SmallFileSystem.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <sys/mount.h>
 #include <sys/resource.h>
 
 namespace {
@@ -23,29 +23,6 @@ QStringList entries(const QString& folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
 }
-
-// A file system of a few kilobytes, where the machine lets the test mount one.
-class SmallFileSystem
-{
-public:
-    explicit SmallFileSystem(const QString& folder)
-        : m_folder(folder)
-    {
-        QDir().mkpath(folder);
-        m_mounted
-            = ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=16k") == 0;
-    }
-    ~SmallFileSystem()
-    {
-        if (m_mounted)
-            ::umount(QFile::encodeName(m_folder).constData());
-    }
-    bool mounted() const { return m_mounted; }
-
-private:
-    QString m_folder;
-    bool m_mounted = false;
-};
 
 } // namespace
 

@@ -111,3 +111,14 @@ TEST(CodePage, AsciiTestsTextAndBytesAlike)
     }
     EXPECT_TRUE(CodePage::isAscii(QByteArrayView()));
 }
+
+TEST(CodePage, ALongTextIsCheckedWholeAndItsMissingCharactersListedOnce)
+{
+    const CodePage cp("windows-1251");
+    const QString cyrillic = QString::fromUtf8("Съешь же ещё этих мягких булок ").repeated(20000);
+    EXPECT_TRUE(cp.canEncode(cyrillic));
+    EXPECT_TRUE(cp.unencodable(cyrillic).isEmpty());
+    const QString mixed = cyrillic + QString::fromUtf8("日") + cyrillic + QString::fromUtf8("日é𝄞");
+    EXPECT_FALSE(cp.canEncode(mixed));
+    EXPECT_EQ(cp.unencodable(mixed), QString::fromUtf8("日é𝄞"));
+}

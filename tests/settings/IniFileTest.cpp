@@ -268,6 +268,108 @@ TEST(IniFile, SeedFileIsReadWhenTheFileItselfIsMissing)
     EXPECT_EQ(folder.take("seed.ini"), bytes("[S]\r\nk=seeded\r\n"));
 }
 
+TEST(IniFile, NamesCompareWithoutCaseThroughTheIndexAlsoOutsideAscii)
+{
+    TempFolder folder;
+    folder.put("a.ini",
+        QString::fromUtf8(
+            "[Раздел]\r\nКлюч=1\r\nКЛЮЧ=2\r\nΣΑΣ=3\r\n[РАЗДЕЛ]\r\nключ=4\r\nnew=5\r\n")
+            .toUtf8()
+            .prepend("\xEF\xBB\xBF"));
+    IniFile file(folder.path("a.ini"));
+    EXPECT_EQ(file.sectionNames(), QStringList { QString::fromUtf8("Раздел") });
+    EXPECT_EQ(file.readString(QString::fromUtf8("раздел"), QString::fromUtf8("кЛюЧ")), "1");
+    EXPECT_EQ(file.readString(QString::fromUtf8("РАЗДЕЛ"), QString::fromUtf8("σας")), "3");
+    EXPECT_EQ(file.readString(QString::fromUtf8("Раздел"), "NEW"), "5");
+    file.writeString(QString::fromUtf8("раздел"), QString::fromUtf8("ключ"), "6");
+    EXPECT_EQ(file.keyNames(QString::fromUtf8("Раздел")),
+        (QStringList { QString::fromUtf8("Ключ"), QString::fromUtf8("ΣΑΣ"), "new" }));
+    EXPECT_EQ(file.readString(QString::fromUtf8("Раздел"), QString::fromUtf8("Ключ")), "6");
+}
+
+TEST(IniFile, TheIndexFollowsDeletesAndErasedSections)
+{
+    TempFolder folder;
+    folder.put("a.ini", bytes("[A]\r\nk1=1\r\nk2=2\r\nk3=3\r\n[B]\r\nx=1\r\n[C]\r\ny=1\r\n"));
+    IniFile file(folder.path("a.ini"));
+    file.deleteKey("a", "K1");
+    EXPECT_FALSE(file.hasKey("A", "k1"));
+    EXPECT_EQ(file.readString("A", "k3"), "3");
+    file.writeString("A", "k1", "again");
+    file.deleteKeys("A", [](const QString& key) { return key == "k2"; });
+    EXPECT_EQ(file.keyNames("A"), (QStringList { "k3", "k1" }));
+    EXPECT_EQ(file.readString("A", "K1"), "again");
+    file.eraseSection("b");
+    EXPECT_EQ(file.readString("C", "y"), "1");
+    file.writeString("B", "x", "2");
+    file.eraseSectionsWithPrefix("A");
+    EXPECT_EQ(file.readString("C", "y"), "1");
+    EXPECT_EQ(file.readString("b", "X"), "2");
+    EXPECT_EQ(folder.take("a.ini"), bytes("[C]\r\ny=1\r\n\r\n[B]\r\nx=2\r\n\r\n"));
+}
+
+// A file of many distinct keys: each name is looked at a few times, never once for every name
+// before it, so reading, finding and writing grow with the number of keys, not with its square.
+TEST(IniFile, ReadingFindingAndWritingLookAtEachNameAFewTimes)
+{
+    for (const int keys : { 1000, 4000 }) {
+        SCOPED_TRACE(keys);
+        QByteArray content("[Options]\r\n");
+        for (int i = 0; i < keys; ++i) {
+            if (i % 100 == 0)
+                content += "[Section" + QByteArray::number(i) + "]\r\n";
+            content += "Key" + QByteArray::number(i) + "=v\r\n";
+        }
+        TempFolder folder;
+        folder.put("a.ini", content);
+        const int lines = keys + keys / 100 + 1;
+
+        qint64 before = IniFile::namesExamined();
+        IniFile file(folder.path("a.ini"));
+        EXPECT_LE(IniFile::namesExamined() - before, 2 * lines);
+        EXPECT_EQ(file.sectionNames().size(), keys / 100 + 1);
+
+        before = IniFile::namesExamined();
+        for (int i = 0; i < keys; ++i) {
+            const QString section = QStringLiteral("section%1").arg(i - i % 100);
+            ASSERT_EQ(file.readString(section, QStringLiteral("KEY%1").arg(i)), "v");
+        }
+        EXPECT_LE(IniFile::namesExamined() - before, 4 * keys);
+
+        before = IniFile::namesExamined();
+        file.beginUpdate();
+        for (int i = 0; i < keys; ++i)
+            file.writeString(
+                QStringLiteral("New%1").arg(i % 50), QStringLiteral("Key%1").arg(i), "w");
+        file.endUpdate();
+        EXPECT_LE(IniFile::namesExamined() - before, 4 * keys);
+    }
+}
+
+// Encoding goes through whole texts: a file of a thousand values of Cyrillic is written with
+// as few converters as a file of ten.
+TEST(IniFile, AWriteConvertsTheWholeTextAtOnce)
+{
+    auto convertersForOneWrite = [](int values) {
+        TempFolder folder;
+        IniFile file(folder.path("a.ini"));
+        file.beginUpdate();
+        for (int i = 0; i < values; ++i)
+            file.writeString("Options", QStringLiteral("Key%1").arg(i),
+                QString::fromUtf8("Съешь же ещё этих мягких французских булок"));
+        const qint64 before = CodePage::convertersOpened();
+        file.endUpdate();
+        const qint64 opened = CodePage::convertersOpened() - before;
+        EXPECT_FALSE(file.lastWriteFailed());
+        EXPECT_TRUE(folder.take("a.ini").contains(CodePage::system().encode(
+            QStringLiteral("Key%1=").arg(values - 1) + QString::fromUtf8("Съешь"))));
+        return opened;
+    };
+    const qint64 ten = convertersForOneWrite(10);
+    EXPECT_LE(ten, 2);
+    EXPECT_EQ(convertersForOneWrite(1000), ten);
+}
+
 TEST(ProgramSettings, MissingKeysTakeDefaults)
 {
     TempFolder folder;
