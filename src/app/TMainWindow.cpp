@@ -1,5 +1,6 @@
 #include "TMainWindow.h"
 
+#include "AppError.h"
 #include "AppPaths.h"
 #include "AppStorage.h"
 #include "CodePage.h"
@@ -93,6 +94,13 @@ TMainWindow::TMainWindow(const MainWindowServices& services, QWidget* parent)
         m_desktop = m_ownDesktop.get();
     }
 
+    // The settings file's troubles are told, not dropped: a code page it names that the program
+    // cannot use, and a write that failed (once, until a write succeeds again).
+    if (const QString problem = AppStorage::codePageProblem(*m_appStorage); !problem.isEmpty())
+        m_prompts->error(problem);
+    m_appStorage->setWriteFailedHandler(
+        [this](const AppError& error) { m_prompts->error(formatAppError(error)); });
+
     mdLog.setRegionalSettings(&m_regional);
 
     createActions();
@@ -174,6 +182,7 @@ TMainWindow::TMainWindow(const MainWindowServices& services, QWidget* parent)
 
 TMainWindow::~TMainWindow()
 {
+    m_appStorage->setWriteFailedHandler(nullptr);
     m_formStorage.reset();
     m_fileCommands.reset();
     // The grid and its model watch the table, which is a member: they go first.

@@ -1,4 +1,5 @@
 #include "AppForms.h"
+#include "CodePage.h"
 #include "EntryRules.h"
 #include "GuiDriver.h"
 #include "LabelledEdit.h"
@@ -6,6 +7,7 @@
 #include "RecordingDesktop.h"
 #include "ScriptedFileDialogs.h"
 #include "ScriptedPrompts.h"
+#include "SmallFileSystem.h"
 #include "TOptions.h"
 
 #include <QAction>
@@ -38,9 +40,13 @@ private Q_SLOTS:
     void switchesShapeTheFirstRecordAfterARestart();
     void gridLayoutAndPlacementSurviveARestart();
     void brokenSettingsFileStillStarts();
+    void aCodePageThatIsNotSingleByteIsRefusedAtStart_data();
+    void aCodePageThatIsNotSingleByteIsRefusedAtStart();
+    void aFullDiskIsShownOncePerRunOfFailedWrites();
+    void cancelOnAFirstStartDropsWhatWasTyped();
 
 private:
-    void start();
+    void start(const QString& folder = QString());
     void quit();
     // Runs `inDialog` while the options dialog is open, started from the menu command.
     void withOptionsDialog(const std::function<void(TOptions&)>& inDialog);
@@ -71,11 +77,11 @@ void SettingsRoundTripTest::cleanup()
     configDir.reset();
 }
 
-void SettingsRoundTripTest::start()
+void SettingsRoundTripTest::start(const QString& folder)
 {
     prompts = ScriptedPrompts();
-    forms = std::make_unique<AppForms>(
-        MainWindowServices { &prompts, &dialogs, &desktop, configDir->path() });
+    forms = std::make_unique<AppForms>(MainWindowServices {
+        &prompts, &dialogs, &desktop, folder.isEmpty() ? configDir->path() : folder });
     w = &forms->mainWindow();
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
@@ -230,6 +236,87 @@ void SettingsRoundTripTest::brokenSettingsFileStillStarts()
     QCOMPARE(w->grid().columnWidth(0), 98);
     QVERIFY(w->isVisible());
     QCOMPARE(w->table().rowCount(), 1);
+}
+
+void SettingsRoundTripTest::aCodePageThatIsNotSingleByteIsRefusedAtStart_data()
+{
+    QTest::addColumn<QString>("codePage");
+    QTest::newRow("ISO-2022-JP") << QStringLiteral("ISO-2022-JP");
+    QTest::newRow("UTF-8") << QStringLiteral("UTF-8");
+}
+
+void SettingsRoundTripTest::aCodePageThatIsNotSingleByteIsRefusedAtStart()
+{
+    QFETCH(QString, codePage);
+    QFile f(configDir->filePath(QStringLiteral("Scriblog.ini")));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("[Program]\r\nCodePage=" + codePage.toLatin1() + "\r\n");
+    f.close();
+    start();
+    QCOMPARE(prompts.errors().size(), 1);
+    const QString box = prompts.errors().front();
+    QVERIFY2(box.contains(QStringLiteral("CodePage=") + codePage), qPrintable(box));
+    QVERIFY2(box.contains(QStringLiteral("windows-1251")), qPrintable(box));
+    QCOMPARE(CodePage::system().name(), QStringLiteral("windows-1251"));
+    quit();
+    QCOMPARE(prompts.errors().size(), 1);
+}
+
+void SettingsRoundTripTest::aFullDiskIsShownOncePerRunOfFailedWrites()
+{
+    const QString folder = configDir->filePath(QStringLiteral("small"));
+    SmallFileSystem disk(folder);
+    if (!disk.mounted())
+        QSKIP("mounting a small file system needs root");
+    auto pressOkWithCall = [this](const QString& call) {
+        withOptionsDialog([call](TOptions& options) {
+            QLineEdit* edit = options.leCall()->lineEdit();
+            edit->selectAll();
+            QTest::keyClicks(edit, call);
+            QTest::mouseClick(options.btnOk(), Qt::LeftButton);
+        });
+    };
+    auto stored = [&folder] {
+        QFile file(folder + QStringLiteral("/Scriblog.ini"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    start(folder);
+    disk.fill();
+    pressOkWithCall(QStringLiteral("r1a"));
+    QCOMPARE(
+        prompts.errors(), QStringList { QStringLiteral("Scriblog.ini: No space left on device") });
+    pressOkWithCall(QStringLiteral("r2a"));
+    QCOMPARE(prompts.errors().size(), 1);
+    QCOMPARE(forms->options().stationCall(), QStringLiteral("R2A"));
+
+    disk.release();
+    pressOkWithCall(QStringLiteral("r3a"));
+    QCOMPARE(prompts.errors().size(), 1);
+    QVERIFY(stored().contains("leCall_Text=R3A\r\n"));
+
+    disk.fill();
+    pressOkWithCall(QStringLiteral("r4a"));
+    QCOMPARE(prompts.errors().size(), 2);
+    QCOMPARE(prompts.errors().back(), QStringLiteral("Scriblog.ini: No space left on device"));
+    // The exit writes fail too, within the same run of failures: no third box.
+    quit();
+    QCOMPARE(prompts.errors().size(), 2);
+    QVERIFY(stored().contains("leCall_Text=R3A\r\n"));
+}
+
+void SettingsRoundTripTest::cancelOnAFirstStartDropsWhatWasTyped()
+{
+    start();
+    withOptionsDialog([](TOptions& options) {
+        QTest::keyClicks(options.leCall()->lineEdit(), QStringLiteral("ua1abc"));
+        QTest::keyClicks(options.leLocator()->lineEdit(), QStringLiteral("ko85ab"));
+        QTest::mouseClick(options.btnCancel(), Qt::LeftButton);
+    });
+    QCOMPARE(forms->options().stationCall(), QString());
+    QCOMPARE(forms->options().stationLocator(), QString());
+    QVERIFY(iniBytes().contains("leCall_Text=\r\nleLocator_Text=\r\n"));
+    quit();
+    QVERIFY(iniBytes().contains("leCall_Text=\r\nleLocator_Text=\r\n"));
 }
 
 QTEST_MAIN(SettingsRoundTripTest)

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QStringEncoder>
 
+#include <ostream>
+
 namespace {
 
 QByteArray bytes(const char* text) { return QByteArray(text); }
@@ -350,6 +352,7 @@ TEST(IniFile, ReadingFindingAndWritingLookAtEachNameAFewTimes)
 // as few converters as a file of ten.
 TEST(IniFile, AWriteConvertsTheWholeTextAtOnce)
 {
+    (void)CodePage::system(); // the program's code page is made before any write
     auto convertersForOneWrite = [](int values) {
         TempFolder folder;
         IniFile file(folder.path("a.ini"));
@@ -399,5 +402,64 @@ TEST(AppStorage, CodePageOfTheFileIsPutIntoEffectAndTheFileReadInIt)
     EXPECT_EQ(file->readString("Options", "leName_Text"), QString::fromUtf8("Иван"));
     CodePage::setSystem("windows-1251");
 }
+
+} // namespace
+
+namespace {
+
+struct CodePageSetting
+{
+    const char* name;
+    const char* setting; // the line in [Program], or "" for none
+    const char* inEffect;
+    const char* problem; // a part of the message, or "" for none
+
+    friend void PrintTo(const CodePageSetting& c, std::ostream* out) { *out << c.name; }
+};
+
+class AppStorageCodePage : public ::testing::TestWithParam<CodePageSetting>
+{
+protected:
+    void TearDown() override { CodePage::setSystem("windows-1251"); }
+};
+
+TEST_P(AppStorageCodePage, OnlyATrueSingleBytePageIsPutIntoEffect)
+{
+    const CodePageSetting& c = GetParam();
+    TempFolder folder;
+    // "Иван" in windows-1251.
+    folder.put("Scriblog.ini",
+        QByteArray("[Program]\r\n") + c.setting
+            + "\r\n[Options]\r\nleName_Text=\xC8\xE2\xE0\xED\r\n");
+    CodePage::setSystem("IBM866"); // whatever was in effect before, the refusal gives windows-1251
+    auto file = AppStorage::open(folder.path(), QString());
+    EXPECT_EQ(CodePage::system().name().toStdString(), c.inEffect);
+    const QString problem = AppStorage::codePageProblem(*file);
+    if (*c.problem) {
+        EXPECT_TRUE(problem.contains(QString::fromLatin1(c.problem))) << problem.toStdString();
+        EXPECT_TRUE(problem.contains(QStringLiteral("[Program]"))) << problem.toStdString();
+        EXPECT_TRUE(problem.contains(QStringLiteral("windows-1251"))) << problem.toStdString();
+        EXPECT_EQ(file->readString("Options", "leName_Text"), QString::fromUtf8("Иван"));
+    } else {
+        EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings,
+    AppStorageCodePage,
+    ::testing::Values(
+        CodePageSetting { "iso_2022_jp", "CodePage=ISO-2022-JP", "windows-1251",
+            "CodePage=ISO-2022-JP in the section [Program] of Scriblog.ini is not a single-byte" },
+        CodePageSetting { "utf8", "CodePage=UTF-8", "windows-1251", "CodePage=UTF-8 " },
+        CodePageSetting { "shift_jis", "CodePage=Shift_JIS", "windows-1251", "CodePage=Shift_JIS" },
+        CodePageSetting { "unknown", "CodePage=no-such-page", "windows-1251",
+            "CodePage=no-such-page in the section [Program] of Scriblog.ini is not a code page "
+            "the program knows" },
+        CodePageSetting { "long_value",
+            "CodePage=UTF-8xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", "windows-1251",
+            "CodePage=UTF-8xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx... in" },
+        CodePageSetting { "koi8r", "CodePage=KOI8-R", "KOI8-R", "" },
+        CodePageSetting { "absent", "", "windows-1251", "" }),
+    [](const ::testing::TestParamInfo<CodePageSetting>& info) { return info.param.name; });
 
 } // namespace

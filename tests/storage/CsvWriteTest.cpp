@@ -205,6 +205,22 @@ TEST(CsvWrite, TheFileIsInTheCodePageWithoutAMark)
     EXPECT_TRUE(readBytes(path).contains(";" + koi8.encode(cyrillic) + ";"));
 }
 
+TEST(CsvWrite, APageThatIsNotSingleByteKeepsItsLettersInsteadOfQuestionMarks)
+{
+    // ISO-2022-JP switches to two-byte letters with escapes; it holds Cyrillic that way.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("jis.csv"));
+    const QString cyrillic = QStringLiteral("Тверь");
+    const CodePage jis(QStringLiteral("ISO-2022-JP"));
+    CsvTable t(&jis);
+    t.open();
+    t.setValue(t.appendRecord(), Field::Cnty, cyrillic);
+    t.saveToFile(path);
+    const QByteArray bytes = readBytes(path);
+    EXPECT_TRUE(bytes.contains(jis.encode(cyrillic))) << bytes.toStdString();
+    EXPECT_FALSE(bytes.contains("?????"));
+}
+
 TEST(CsvWrite, RecordsReadInAnotherOrderAreWrittenInDefinitionOrder)
 {
     QTemporaryDir dir;
