@@ -120,7 +120,8 @@ std::optional<QString> FormStore::readPosition(const QString& key) const
 void FormStore::RestoreFormPlacement()
 {
     const int version = readOptionalInteger(kFormVersion).value_or(0);
-    if (version >= 0) {
+    m_valuesRestored = version >= 0;
+    if (m_valuesRestored) {
         if (m_window)
             restorePlacement();
         for (const auto& grid : m_grids) {
@@ -238,6 +239,11 @@ void FormStore::restoreProperty(const StoredProperty& property)
 
 void FormStore::SaveFormPlacement()
 {
+    m_saved = true;
+    // A form that its stored version kept at its initial state leaves the stored values as
+    // they are: writing the initial ones back would wipe them.
+    if (m_restored && !m_valuesRestored)
+        return;
     const IniUpdateBatch batch(m_ini);
     m_ini.writeInteger(m_section, kFormVersion, 0);
     if (m_restored) {
@@ -248,7 +254,6 @@ void FormStore::SaveFormPlacement()
         for (const auto& property : m_properties)
             saveProperty(property);
     }
-    m_saved = true;
 }
 
 void FormStore::savePlacement()
@@ -298,5 +303,43 @@ void FormStore::saveProperty(const StoredProperty& property)
         });
         break;
     }
+    }
+}
+
+QVariantList FormStore::propertyValues() const
+{
+    QVariantList values;
+    for (const auto& property : m_properties) {
+        switch (property.kind) {
+        case StoredProperty::Kind::Text:
+            values << property.text();
+            break;
+        case StoredProperty::Kind::Check:
+            values << property.checked();
+            break;
+        case StoredProperty::Kind::Lines:
+            values << property.lines();
+            break;
+        }
+    }
+    return values;
+}
+
+void FormStore::setPropertyValues(const QVariantList& values)
+{
+    for (std::size_t i = 0; i < m_properties.size() && i < std::size_t(values.size()); ++i) {
+        const StoredProperty& property = m_properties[i];
+        const QVariant& value = values[static_cast<qsizetype>(i)];
+        switch (property.kind) {
+        case StoredProperty::Kind::Text:
+            property.setText(value.toString());
+            break;
+        case StoredProperty::Kind::Check:
+            property.setChecked(value.toBool());
+            break;
+        case StoredProperty::Kind::Lines:
+            property.setLines(value.toStringList());
+            break;
+        }
     }
 }

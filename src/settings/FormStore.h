@@ -4,6 +4,7 @@
 #include "StoredProperty.h"
 
 #include <QString>
+#include <QVariantList>
 
 #include <functional>
 #include <optional>
@@ -40,6 +41,15 @@ public:
     void SaveFormPlacement();
     void WriteString(const QString& key, const QString& value);
     QString ReadString(const QString& key, const QString& defaultValue = QString()) const;
+
+    // The form's values are the user's own from now on (the OK of a dialog): they are saved
+    // even when the file's values were never restored.
+    void confirmValues() { m_valuesRestored = true; }
+
+    // The stored properties' values as they stand, in list order, and putting them back: what
+    // a dialog showed when it opened, for its Cancel.
+    QVariantList propertyValues() const;
+    void setPropertyValues(const QVariantList& values);
 
     // Restored at least once in this run.
     bool isRestored() const { return m_restored; }
@@ -78,5 +88,8 @@ private:
     std::vector<LinkedGrid> m_grids;
     std::function<void()> m_afterRestore;
     bool m_restored = false;
+    // The last restore filled the form from the file (its version was not negative), or the
+    // values were confirmed since: only then are they written back.
+    bool m_valuesRestored = false;
     bool m_saved = false;
 };

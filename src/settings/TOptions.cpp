@@ -183,9 +183,22 @@ QChar TOptions::leLocatorKeyPress(QChar key) { return EntryRules::typedChar(key)
 
 void TOptions::setVisible(bool visible)
 {
-    if (visible && !isVisible() && !m_formStorage.isRestored())
-        m_formStorage.RestoreFormPlacement();
+    if (visible && !isVisible()) {
+        if (!m_formStorage.isRestored())
+            m_formStorage.RestoreFormPlacement();
+        m_openedWith = m_formStorage.propertyValues();
+    }
     QDialog::setVisible(visible);
+}
+
+void TOptions::keyPressEvent(QKeyEvent* event)
+{
+    // Escape is the Cancel button: the edits of this visit are dropped, not stored.
+    if (event->matches(QKeySequence::Cancel)) {
+        btnCancelClick();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TOptions::showEvent(QShowEvent* event)
@@ -211,6 +224,7 @@ void TOptions::done(int result)
 
 void TOptions::btnOkClick()
 {
+    m_formStorage.confirmValues();
     m_formStorage.SaveFormPlacement();
     accept();
 }
@@ -218,6 +232,8 @@ void TOptions::btnOkClick()
 void TOptions::btnCancelClick()
 {
     m_formStorage.RestoreFormPlacement();
+    // Also a field the file holds no value for returns to what it showed.
+    m_formStorage.setPropertyValues(m_openedWith);
     reject();
 }
 

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QPoint>
+#include <QVariantList>
 
 class IniFile;
 class LabelledEdit;
@@ -68,6 +69,7 @@ public:
     void done(int result) override;
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -102,4 +104,6 @@ private:
     FormStore m_formStorage;
     bool m_shownBefore = false;
     QPoint m_openedAt;
+    // What the fields showed when the dialog opened: Cancel returns to it.
+    QVariantList m_openedWith;
 };

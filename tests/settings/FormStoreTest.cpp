@@ -159,6 +159,48 @@ TEST_F(OptionsStore, NegativeFormVersionKeepsEveryInitialValue)
     EXPECT_TRUE(next.store.isRestored());
 }
 
+TEST_F(OptionsStore, NegativeFormVersionLeavesTheStoredValuesUntilTheyAreConfirmed)
+{
+    const QByteArray stored("[Options]\r\nFormVersion=-1\r\nNormPos=1,2,567,440\r\n"
+                            "leCall_Text=UA1ABC\r\ncbSWLMode_Checked=TRUE\r\n");
+    folder.put("Scriblog.ini", stored);
+    {
+        Run next(folder.path("Scriblog.ini"));
+        // The values stay at their initial state; the save at exit leaves the file alone.
+        next.store.SaveFormPlacement();
+        next.store.RestoreFormPlacement();
+        next.store.SaveFormPlacement();
+        EXPECT_TRUE(next.store.isSaved());
+    }
+    EXPECT_EQ(folder.take("Scriblog.ini"), stored);
+
+    Run confirmed(folder.path("Scriblog.ini"));
+    confirmed.values.texts["leCall"] = "R1A";
+    confirmed.store.confirmValues();
+    confirmed.store.SaveFormPlacement();
+    const QByteArray file = folder.take("Scriblog.ini");
+    EXPECT_TRUE(file.startsWith("[Options]\r\nFormVersion=0\r\n")) << file.toStdString();
+    EXPECT_NE(file.indexOf("leCall_Text=R1A\r\n"), -1);
+    EXPECT_NE(file.indexOf("cbSWLMode_Checked=FALSE\r\n"), -1);
+}
+
+TEST_F(OptionsStore, PropertyValuesArePutBackInListOrder)
+{
+    values.texts["leCall"] = "UA1ABC";
+    values.checks["cbSWLMode"] = true;
+    values.lines = QStringList { "one", "two" };
+    const QVariantList opened = store.propertyValues();
+    values.texts["leCall"] = "R1A";
+    values.texts["leName"] = "Ivan";
+    values.checks["cbSWLMode"] = false;
+    values.lines = QStringList { "three" };
+    store.setPropertyValues(opened);
+    EXPECT_EQ(values.texts["leCall"], QString("UA1ABC"));
+    EXPECT_EQ(values.texts["leName"], QString());
+    EXPECT_TRUE(values.checks["cbSWLMode"]);
+    EXPECT_EQ(values.lines, (QStringList { "one", "two" }));
+}
+
 TEST(FormStoreCheck, ValueFormsOfACheckBox)
 {
     struct Case

@@ -248,6 +248,83 @@ private Q_SLOTS:
         QVERIFY(file.contains("cbSWLMode_Checked=TRUE\r\n"));
     }
 
+    void cancelAndEscapeReturnToWhatTheDialogShowed_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::addColumn<QByteArray>("stored");
+        const QByteArray values("[Options]\r\nleCall_Text=R9A\r\nleLocator_Text=KO85AB\r\n"
+                                "cbSWLMode_Checked=yes\r\n");
+        QTest::newRow("Cancel, stored values") << false << values;
+        QTest::newRow("Escape, stored values") << true << values;
+        QTest::newRow("Cancel, first start") << false << QByteArray();
+        QTest::newRow("Escape, first start") << true << QByteArray();
+    }
+
+    void cancelAndEscapeReturnToWhatTheDialogShowed()
+    {
+        QFETCH(bool, escape);
+        QFETCH(QByteArray, stored);
+        if (!stored.isEmpty())
+            writeAll(path(), stored);
+        Run run(path());
+        TOptions& dialog = *run.options;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QString call = dialog.stationCall();
+        const QString locator = dialog.stationLocator();
+        const bool swl = dialog.swlMode();
+        QLineEdit* edit = dialog.leLocator()->lineEdit();
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("lo01"));
+        QTest::keyClicks(dialog.leCall()->lineEdit(), QStringLiteral("ua1abc"));
+        QTest::keyClicks(dialog.leName()->lineEdit(), QStringLiteral("ivan"));
+        dialog.cbSWLMode()->setChecked(!swl);
+        if (escape)
+            QTest::keyClick(edit, Qt::Key_Escape);
+        else
+            QTest::mouseClick(dialog.btnCancel(), Qt::LeftButton);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(dialog.stationCall(), call);
+        QCOMPARE(dialog.stationLocator(), locator);
+        QCOMPARE(dialog.operatorName(), QString());
+        QCOMPARE(dialog.swlMode(), swl);
+        const QByteArray file = readAll(path());
+        QVERIFY(file.contains("leCall_Text=" + call.toLatin1() + "\r\n"));
+        QVERIFY(file.contains("leLocator_Text=" + locator.toLatin1() + "\r\n"));
+        QVERIFY(file.contains("leName_Text=\r\n"));
+        QVERIFY(file.contains(swl ? "cbSWLMode_Checked=TRUE" : "cbSWLMode_Checked=FALSE"));
+    }
+
+    void aNegativeFormVersionKeepsTheStoredValuesUnlessOkIsPressed()
+    {
+        const QByteArray stored("[Options]\r\nFormVersion=-1\r\nleCall_Text=R9A\r\n"
+                                "leLocator_Text=KO85AB\r\n");
+        writeAll(path(), stored);
+        {
+            Run run(path());
+            QCOMPARE(run.options->stationCall(), QString());
+            run.options->show();
+            QVERIFY(QTest::qWaitForWindowExposed(run.options.get()));
+            QTest::keyClicks(run.options->leName()->lineEdit(), QStringLiteral("ivan"));
+            QTest::mouseClick(run.options->btnCancel(), Qt::LeftButton);
+        } // the program ends
+        QCOMPARE(readAll(path()), stored);
+        {
+            Run run(path());
+            run.options->show();
+            QVERIFY(QTest::qWaitForWindowExposed(run.options.get()));
+            QTest::keyClicks(run.options->leCall()->lineEdit(), QStringLiteral("r1a"));
+            QTest::mouseClick(run.options->btnOk(), Qt::LeftButton);
+        }
+        const QByteArray file = readAll(path());
+        QVERIFY(file.startsWith("[Options]\r\nFormVersion=0\r\n"));
+        QVERIFY(file.contains("leCall_Text=R1A\r\nleLocator_Text=\r\n"));
+        Run next(path());
+        QCOMPARE(next.options->stationCall(), QStringLiteral("R1A"));
+    }
+
     void closeBoxSavesToo()
     {
         Run run(path());
