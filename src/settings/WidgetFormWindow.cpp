@@ -1,8 +1,11 @@
 #include "WidgetFormWindow.h"
 
 #include <QGuiApplication>
+#include <QMargins>
 #include <QScreen>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -67,8 +70,33 @@ void WidgetFormWindow::setPlacement(const WindowPlacement& placement)
     const QSize size = QSize(placement.width(), placement.height())
                            .boundedTo(m_window->maximumSize())
                            .expandedTo(m_window->minimumSize());
-    m_window->setGeometry(QRect(QPoint(placement.left, placement.top), size));
+    m_window->setGeometry(insideScreen(QRect(QPoint(placement.left, placement.top), size)));
     m_restoreToMaximized = placement.flags & 2;
+}
+
+QRect WidgetFormWindow::insideScreen(QRect rect) const
+{
+    // A place stored on a larger screen, or on one that is gone, is brought inside the
+    // available area of the screen it is meant for (else the window's own). Where the frame is
+    // known it is kept inside too, its top and left edge first, so the title bar can be reached.
+    QScreen* screen = QGuiApplication::screenAt(rect.center());
+    const QRect area = (screen ? screen : screenOf(m_window))->availableGeometry();
+    const QRect frame = m_window->frameGeometry();
+    const QRect client = m_window->geometry();
+    const QMargins margins(std::max(0, client.left() - frame.left()),
+        std::max(0, client.top() - frame.top()), std::max(0, frame.right() - client.right()),
+        std::max(0, frame.bottom() - client.bottom()));
+    const QRect framed = area.marginsRemoved(margins);
+    rect.setSize(rect.size().boundedTo(area.size()).expandedTo(m_window->minimumSize()));
+    if (rect.right() > framed.right())
+        rect.moveRight(framed.right());
+    if (rect.bottom() > framed.bottom())
+        rect.moveBottom(framed.bottom());
+    if (rect.left() < framed.left())
+        rect.moveLeft(framed.left());
+    if (rect.top() < framed.top())
+        rect.moveTop(framed.top());
+    return rect;
 }
 
 void WidgetFormWindow::setShowState(WindowPlacement::ShowCmd state)

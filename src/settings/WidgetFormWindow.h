@@ -2,6 +2,8 @@
 
 #include "FormWindow.h"
 
+#include <QRect>
+
 class QWidget;
 
 // The placement of a real top-level widget, for a form store. The rectangle is the window's
@@ -29,6 +31,8 @@ public:
     void disableDefaultPositioning() override;
 
 private:
+    QRect insideScreen(QRect rect) const;
+
     QWidget* m_window;
     Kind m_kind;
     bool m_restoreToMaximized = false;
