@@ -14,6 +14,8 @@ public:
         QString folder; // initial folder, empty for the dialog's own choice
         QString fileName; // proposed name (save only)
         QString title; // empty for the dialog's default title
+        // Save only: the dialog asks before a chosen file that exists is replaced.
+        bool confirmOverwrite = false;
     };
 
     virtual ~FileDialogs() = default;

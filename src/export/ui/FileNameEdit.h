@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class FileDialogs;
+class QLineEdit;
+class QToolButton;
+
+// A file name edit with a browse button beside it. The button opens the save dialog at the
+// file named in the edit; the dialog asks before an existing file is replaced, and the chosen
+// path replaces the text.
+class FileNameEdit : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(QString text READ text WRITE setText)
+
+public:
+    FileNameEdit(const QString& name, FileDialogs& dialogs, QWidget* parent = nullptr);
+
+    QString text() const;
+    void setText(const QString& text);
+    // "Cabrillo files|*.cbr|All files|*"
+    void setFilter(const QString& filter) { m_filter = filter; }
+
+    QLineEdit* lineEdit() const { return m_edit; }
+    QToolButton* browseButton() const { return m_browse; }
+
+    // Opens the save dialog; false when it was cancelled.
+    bool browse();
+
+private:
+    FileDialogs& m_dialogs;
+    QString m_filter;
+    QLineEdit* m_edit;
+    QToolButton* m_browse;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "EdiOptions.h"
+#include "ExportDialog.h"
+
+class ClearableDateEdit;
+class QSpinBox;
+
+// The EDI export dialog (form ExportEDI): the file, the contest name, the first and the last
+// day (either may be cleared), the band factor, the section and the open-after-export box.
+class TExportEDI : public ExportDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TExportEDI(const ExportDialogContext& context, QWidget* parent = nullptr);
+
+    // dpeBegin and dpeEnd: the days of the first and the last QSO of the log.
+    void setDateRange(const QDate& begin, const QDate& end);
+
+    // What the dialog shows, for the writer. A cleared day is an invalid date.
+    EdiOptions options() const;
+
+    ClearableDateEdit* dpeBegin() const { return m_dpeBegin; }
+    ClearableDateEdit* dpeEnd() const { return m_dpeEnd; }
+    QSpinBox* spBandFactor() const { return m_spBandFactor; }
+    QComboBox* cbCategory() const { return m_cbCategory; }
+
+    static QString fileFilter() { return QStringLiteral("EDI files|*.edi|All files|*"); }
+
+private:
+    ClearableDateEdit* m_dpeBegin = nullptr;
+    ClearableDateEdit* m_dpeEnd = nullptr;
+    QSpinBox* m_spBandFactor = nullptr;
+    QComboBox* m_cbCategory = nullptr;
+};

@@ -1,0 +1,324 @@
+#include "TExportCBR.h"
+#include "DialogTestSupport.h"
+#include "FileNameEdit.h"
+#include "LabelledEdit.h"
+#include "LinkLabel.h"
+
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <memory>
+
+// The Cabrillo export dialog as the user meets it: what it shows when it opens, and the
+// options it hands to the writer after keys and clicks.
+class TExportCBRTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void opensWithItsPresets();
+    void everyCategoryListOffersItsItemsAndStartsEmpty_data();
+    void everyCategoryListOffersItsItemsAndStartsEmpty();
+    void isFixedInSizeAndCentredOnTheMainWindow();
+    void listsTheTemplateFoldersSortedWithSubfolders();
+    void anEmptyOrMissingFolderLeavesNoTemplateChosen();
+    void whatTheUserChoosesIsWhatTheWriterGets();
+    void untouchedListsGiveEmptyCategories();
+    void anEmptyLogShowsDayZeroAndGivesItBack();
+    void browseAsksBeforeOverwritingAndTakesTheChosenFile();
+    void cancelledBrowseKeepsTheFileName();
+    void theFormatLinkOpensTheCabrilloPage();
+    void aPressDraggedOffTheLinkOpensNothing();
+    void cancelClosesWithoutOptions();
+
+private:
+    TExportCBR& open(const QStringList& folders = {});
+
+    static inline const QString kFormatPage = QStringLiteral("https://wwrof.org/cabrillo/");
+    std::unique_ptr<DialogServices> m_services;
+    std::unique_ptr<QTemporaryDir> m_templates;
+    std::unique_ptr<QMainWindow> m_window;
+    TExportCBR* m_dialog = nullptr;
+};
+
+void TExportCBRTest::init()
+{
+    m_services = std::make_unique<DialogServices>();
+    m_templates = std::make_unique<QTemporaryDir>();
+    for (const char* name : { "CQ-WW.txt", "ARRL-DX.txt", "Generic-serial.txt" })
+        QVERIFY(makeEntry(m_templates->path(), QString::fromLatin1(name)));
+    m_window = std::make_unique<QMainWindow>();
+    m_window->setGeometry(100, 80, 1000, 800);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void TExportCBRTest::cleanup()
+{
+    delete m_dialog;
+    m_dialog = nullptr;
+    m_window.reset();
+    m_templates.reset();
+    m_services.reset();
+}
+
+TExportCBR& TExportCBRTest::open(const QStringList& folders)
+{
+    m_dialog = new TExportCBR(m_services->context(kFormatPage),
+        folders.isEmpty() ? QStringList { m_templates->path() } : folders, m_window.get());
+    m_dialog->setDateRange(DateTime::fromDateAndTime(QDate(2024, 6, 15), QTime(14, 0)),
+        DateTime::fromDateAndTime(QDate(2024, 6, 16), QTime(13, 59)));
+    if (!showAndFocus(*m_dialog))
+        qWarning("the dialog did not take the keyboard");
+    return *m_dialog;
+}
+
+void TExportCBRTest::opensWithItsPresets()
+{
+    TExportCBR& d = open();
+    QCOMPARE(d.objectName(), QStringLiteral("ExportCBR"));
+    QCOMPARE(d.fileName(), QDir(m_services->documents.path()).filePath("UA3ABC-P.cbr"));
+    QCOMPARE(d.cbFormat()->currentText(), QStringLiteral("ARRL-DX.txt"));
+    QCOMPARE(d.dpeDateBegin()->text(), QStringLiteral("15.06.2024 14:00"));
+    QCOMPARE(d.dpeDateEnd()->text(), QStringLiteral("16.06.2024 13:59"));
+    QCOMPARE(d.memEquipment()->toPlainText(), QStringLiteral("IC-9700, 4 x 11 el. yagi"));
+    QVERIFY(d.cbOpenFileAfterExport()->isChecked());
+    QVERIFY(d.btnOk()->isDefault());
+    QVERIFY(!d.btnCancel()->isDefault());
+    // The contest name is where the user types first.
+    QTRY_COMPARE(QApplication::focusWidget(), d.leContestName()->lineEdit());
+    QVERIFY(d.leContestName()->text().isEmpty());
+
+    // The components the language file names, each a child of the dialog.
+    for (const char* name : { "lbFile", "feFile", "leContestName", "lbFormat", "cbFormat",
+             "lbDateBegin", "dpeDateBegin", "lbDateEnd", "dpeDateEnd", "lbCategoryAssisted",
+             "lbCBand", "lbCMode", "lbCOperator", "lbCPower", "lbCStation", "lbCTime",
+             "lbCTransmiter", "lbCOverlay", "lbEquipment", "memEquipment", "cbOpenFileAfterExport",
+             "lbFormatCBR", "btnOk", "btnCancel" })
+        QVERIFY2(d.findChild<QWidget*>(QString::fromLatin1(name)), name);
+    for (QLabel* label : d.findChildren<QLabel*>())
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+    // The link looks like one.
+    QLabel* link = d.findChild<QLabel*>("lbFormatCBR");
+    QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
+    QVERIFY(link->font().underline());
+    QCOMPARE(link->palette().color(QPalette::WindowText), link->palette().color(QPalette::Link));
+}
+
+void TExportCBRTest::everyCategoryListOffersItsItemsAndStartsEmpty_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("items");
+    QTest::newRow("cbCAssisted") << "cbCAssisted" << QStringList { "ASSISTED", "NON-ASSISTED" };
+    QTest::newRow("cbCBand") << "cbCBand"
+                             << QStringList { "ALL", "160M", "80M", "40M", "20M", "15M", "10M",
+                                    "6M", "2M", "222", "432", "902", "1.2G", "2.3G", "3.4G", "5.7G",
+                                    "10G", "24G", "47G", "75G", "119G", "142G", "241G", "Light" };
+    QTest::newRow("cbCMode") << "cbCMode" << QStringList { "SSB", "CW", "RTTY", "MIXED" };
+    QTest::newRow("cbCOperator") << "cbCOperator"
+                                 << QStringList { "SINGLE-OP", "MULTI-OP", "CHECKLOG" };
+    QTest::newRow("cbCPower") << "cbCPower" << QStringList { "HIGH", "LOW", "QRP" };
+    QTest::newRow("cbCStation") << "cbCStation"
+                                << QStringList { "FIXED", "MOBILE", "PORTABLE", "ROVER",
+                                       "EXPEDITION", "HQ", "SCHOOL" };
+    QTest::newRow("cbCTime") << "cbCTime" << QStringList { "6-HOURS", "12-HOURS", "24-HOURS" };
+    QTest::newRow("cbCTransmiter")
+        << "cbCTransmiter" << QStringList { "ONE", "TWO", "LIMITED", "UNLIMITED", "SWL" };
+    QTest::newRow("cbCOverlay") << "cbCOverlay"
+                                << QStringList { "ROOKIE", "TB-WIRES", "NOVICE-TECH", "OVER-50" };
+}
+
+void TExportCBRTest::everyCategoryListOffersItsItemsAndStartsEmpty()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, items);
+    TExportCBR& d = open();
+    auto* list = d.findChild<QComboBox*>(name);
+    QVERIFY(list);
+    QStringList offered;
+    for (int i = 0; i < list->count(); ++i)
+        offered << list->itemText(i);
+    QCOMPARE(offered, items);
+    QCOMPARE(list->currentIndex(), -1);
+    QVERIFY(list->currentText().isEmpty());
+    // The user picks from the items only.
+    QVERIFY(!list->isEditable());
+}
+
+void TExportCBRTest::isFixedInSizeAndCentredOnTheMainWindow()
+{
+    TExportCBR& d = open();
+    QCOMPARE(d.minimumSize(), d.maximumSize());
+    QVERIFY(d.width() > 0 && d.height() > 0);
+    const QPoint offset = d.frameGeometry().center() - m_window->frameGeometry().center();
+    QVERIFY2(offset.manhattanLength() <= 4,
+        qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
+}
+
+void TExportCBRTest::listsTheTemplateFoldersSortedWithSubfolders()
+{
+    // A second folder adds its own entries; a name the first already lists is not repeated.
+    QTemporaryDir user;
+    for (const char* name : { "my-contest.txt", "CQ-WW.txt", "old/", "Zeta.txt" })
+        QVERIFY(makeEntry(user.path(), QString::fromLatin1(name)));
+    QVERIFY(makeEntry(m_templates->path(), QStringLiteral("archive/")));
+    TExportCBR& d = open({ m_templates->path(), user.path() });
+    QStringList listed;
+    for (int i = 0; i < d.cbFormat()->count(); ++i)
+        listed << d.cbFormat()->itemText(i);
+    QCOMPARE(listed,
+        (QStringList { "archive", "ARRL-DX.txt", "CQ-WW.txt", "Generic-serial.txt",
+            "my-contest.txt", "old", "Zeta.txt" }));
+    QCOMPARE(d.cbFormat()->currentIndex(), 0);
+    // The writer reads each entry from the folder that listed it.
+    DialogKeys::clickItem(d.cbFormat(), "my-contest.txt");
+    QCOMPARE(d.options().templatePath, QDir(user.path()).filePath("my-contest.txt"));
+    DialogKeys::clickItem(d.cbFormat(), "CQ-WW.txt");
+    QCOMPARE(d.options().templatePath, QDir(m_templates->path()).filePath("CQ-WW.txt"));
+}
+
+void TExportCBRTest::anEmptyOrMissingFolderLeavesNoTemplateChosen()
+{
+    QTemporaryDir empty;
+    TExportCBR& d = open({ empty.path(), empty.filePath("missing") });
+    QCOMPARE(d.cbFormat()->count(), 0);
+    QCOMPARE(d.cbFormat()->currentIndex(), -1);
+    QVERIFY(d.options().templatePath.isEmpty());
+}
+
+void TExportCBRTest::whatTheUserChoosesIsWhatTheWriterGets()
+{
+    TExportCBR& d = open();
+    using namespace DialogKeys;
+    type("RDXC 2024");
+    tabTo(d.cbFormat());
+    key(Qt::Key_Down); // from ARRL-DX.txt to the next template
+    tabTo(d.dpeDateBegin());
+    type("17062024"); // day, month, year; the time keeps its 14:00
+    tabTo(d.findChild<QComboBox*>("cbCAssisted"));
+    type("NON");
+    tabTo(d.findChild<QComboBox*>("cbCBand"));
+    type("2M");
+    clickItem(d.findChild<QComboBox*>("cbCMode"), "MIXED");
+    tabTo(d.findChild<QComboBox*>("cbCPower"));
+    type("Q");
+    clickItem(d.findChild<QComboBox*>("cbCTime"), "24-HOURS");
+    clickItem(d.findChild<QComboBox*>("cbCOverlay"), "OVER-50");
+    tabTo(d.memEquipment());
+    key(Qt::Key_End, Qt::ControlModifier);
+    key(Qt::Key_Return);
+    type("73 to all");
+    tabTo(d.cbOpenFileAfterExport());
+    key(Qt::Key_Space);
+    QTest::mouseClick(d.btnOk(), Qt::LeftButton);
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+
+    const CabrilloOptions o = d.options();
+    QCOMPARE(o.contestName, QStringLiteral("RDXC 2024"));
+    QCOMPARE(o.templatePath, QDir(m_templates->path()).filePath("CQ-WW.txt"));
+    QCOMPARE(o.begin.date(), QDate(2024, 6, 17));
+    QCOMPARE(o.begin.time(), QTime(14, 0));
+    QCOMPARE(o.end.date(), QDate(2024, 6, 16));
+    QCOMPARE(o.end.time(), QTime(13, 59));
+    QCOMPARE(o.categoryAssisted, QStringLiteral("NON-ASSISTED"));
+    QCOMPARE(o.categoryBand, QStringLiteral("2M"));
+    QCOMPARE(o.categoryMode, QStringLiteral("MIXED"));
+    QCOMPARE(o.categoryOperator, QString());
+    QCOMPARE(o.categoryPower, QStringLiteral("QRP"));
+    QCOMPARE(o.categoryStation, QString());
+    QCOMPARE(o.categoryTime, QStringLiteral("24-HOURS"));
+    QCOMPARE(o.categoryTransmitter, QString());
+    QCOMPARE(o.categoryOverlay, QStringLiteral("OVER-50"));
+    QCOMPARE(o.equipment, QStringLiteral("IC-9700, 4 x 11 el. yagi\n73 to all"));
+    QVERIFY(!o.openFileAfterExport);
+}
+
+void TExportCBRTest::untouchedListsGiveEmptyCategories()
+{
+    TExportCBR& d = open();
+    DialogKeys::key(Qt::Key_Return); // the default button
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    const CabrilloOptions o = d.options();
+    for (const QString& category :
+        { o.categoryAssisted, o.categoryBand, o.categoryMode, o.categoryOperator, o.categoryPower,
+            o.categoryStation, o.categoryTime, o.categoryTransmitter, o.categoryOverlay })
+        QVERIFY(category.isEmpty());
+    QCOMPARE(o.templatePath, QDir(m_templates->path()).filePath("ARRL-DX.txt"));
+    QVERIFY(o.contestName.isEmpty());
+    QVERIFY(o.openFileAfterExport);
+    QCOMPARE(o.begin, DateTime::fromDateAndTime(QDate(2024, 6, 15), QTime(14, 0)));
+    QCOMPARE(o.end, DateTime::fromDateAndTime(QDate(2024, 6, 16), QTime(13, 59)));
+}
+
+void TExportCBRTest::anEmptyLogShowsDayZeroAndGivesItBack()
+{
+    m_dialog
+        = new TExportCBR(m_services->context(kFormatPage), { m_templates->path() }, m_window.get());
+    m_dialog->setDateRange(DateTime(), DateTime());
+    m_dialog->show();
+    QCOMPARE(m_dialog->dpeDateBegin()->text(), QStringLiteral("30.12.1899 00:00"));
+    QCOMPARE(m_dialog->options().begin, DateTime());
+    QCOMPARE(m_dialog->options().end, DateTime());
+}
+
+void TExportCBRTest::browseAsksBeforeOverwritingAndTakesTheChosenFile()
+{
+    TExportCBR& d = open();
+    const QString chosen = QDir(m_services->documents.path()).filePath("contest/rdxc.cbr");
+    m_services->fileDialogs.choose(chosen);
+    QTest::mouseClick(d.feFile()->browseButton(), Qt::LeftButton);
+    QCOMPARE(m_services->fileDialogs.requests().size(), std::size_t(1));
+    const FileDialogs::Request& request = m_services->fileDialogs.requests().front();
+    QVERIFY(request.confirmOverwrite);
+    QCOMPARE(request.filter, QStringLiteral("Cabrillo files|*.cbr|All files|*"));
+    QCOMPARE(request.folder, m_services->documents.path());
+    QCOMPARE(request.fileName, QStringLiteral("UA3ABC-P.cbr"));
+    QCOMPARE(d.fileName(), chosen);
+}
+
+void TExportCBRTest::cancelledBrowseKeepsTheFileName()
+{
+    TExportCBR& d = open();
+    const QString before = d.fileName();
+    m_services->fileDialogs.cancel();
+    QTest::mouseClick(d.feFile()->browseButton(), Qt::LeftButton);
+    QCOMPARE(m_services->fileDialogs.requests().size(), std::size_t(1));
+    QCOMPARE(d.fileName(), before);
+}
+
+void TExportCBRTest::theFormatLinkOpensTheCabrilloPage()
+{
+    TExportCBR& d = open();
+    QTest::mouseClick(d.formatLink(), Qt::LeftButton);
+    QCOMPARE(m_services->desktop.urls, QList<QUrl> { QUrl(kFormatPage) });
+    QVERIFY(d.isVisible()); // the dialog stays open
+}
+
+void TExportCBRTest::aPressDraggedOffTheLinkOpensNothing()
+{
+    TExportCBR& d = open();
+    LinkLabel* link = d.formatLink();
+    QTest::mousePress(link, Qt::LeftButton, Qt::NoModifier, link->rect().center());
+    QTest::mouseRelease(link, Qt::LeftButton, Qt::NoModifier, QPoint(-20, -20));
+    QVERIFY(m_services->desktop.urls.isEmpty());
+}
+
+void TExportCBRTest::cancelClosesWithoutOptions()
+{
+    TExportCBR& d = open();
+    QTest::mouseClick(d.btnCancel(), Qt::LeftButton);
+    QCOMPARE(d.result(), int(QDialog::Rejected));
+    QVERIFY(!d.isVisible());
+    QVERIFY(m_services->fileDialogs.requests().empty());
+}
+
+QTEST_MAIN(TExportCBRTest)
+#include "TExportCBRTest.moc"
