@@ -1,22 +1,27 @@
 #pragma once
 
 #include "Prompts.h"
-#include "TableEvents.h"
 
 #include <QString>
 
-class CsvError;
-class TMainWindow;
+class EntryRules;
+class FileDialogs;
+class LogDocument;
+class MessageTexts;
 
-// New, Open, Save, Save As and the close question. The log is read and written through the
-// file table; the window title names the current file. Unlike a bare table, the commands
-// remember whether the log changed since it was last saved or opened, and ask before that
-// work would be dropped.
-class FileCommands : private TableObserver
+// New, Open, Save, Save As and the close question, on the log document. Unlike a bare table,
+// the document remembers whether the log changed since it was last saved or opened, and the
+// commands ask before that work would be dropped. Files that cannot be read or written end
+// the command with an AppError for the command runner to show; the log, its file and its
+// unsaved state then stay as they were.
+class FileCommands
 {
 public:
-    explicit FileCommands(TMainWindow& window);
-    ~FileCommands() override;
+    FileCommands(LogDocument& document,
+        EntryRules& rules,
+        Prompts& prompts,
+        FileDialogs& fileDialogs,
+        const MessageTexts& messages);
 
     void aNewFileExecute();
     void aOpenFileExecute();
@@ -25,25 +30,21 @@ public:
     // The close question; true when the window may close.
     bool FormCloseQuery();
 
-    bool isModified() const { return m_modified; }
-
     // ".csv" is appended unless the name already ends in exactly that extension.
     static QString withCsvExtension(const QString& name);
 
 private:
-    void recordPosted(int) override { m_modified = true; }
-    void recordDeleted(int) override { m_modified = true; }
-
     Prompts::Answer askSaveLog() const;
     // Asks whether unsaved changes should be saved first; false when the command must stop.
     bool settleUnsavedChanges();
     // Save with the dialog when the log has no file yet; false when nothing was written.
     bool save(bool askForName);
-    bool writeLog(const QString& path);
-    void showError(const CsvError& error, const QString& path);
     // A settled record dropped without a question: the user chose not to keep the log.
     void dropPendingRecord();
 
-    TMainWindow& m_window;
-    bool m_modified = false;
+    LogDocument& m_document;
+    EntryRules& m_rules;
+    Prompts& m_prompts;
+    FileDialogs& m_fileDialogs;
+    const MessageTexts& m_messages;
 };

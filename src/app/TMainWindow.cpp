@@ -3,7 +3,6 @@
 #include "AppError.h"
 #include "AppPaths.h"
 #include "AppStorage.h"
-#include "CodePage.h"
 #include "DataGrid.h"
 #include "Desktop.h"
 #include "EntryRules.h"
@@ -13,6 +12,7 @@
 #include "FormStore.h"
 #include "GridLayoutBinding.h"
 #include "GridLayoutStore.h"
+#include "IniFile.h"
 #include "LngComponents.h"
 #include "LogGrid.h"
 #include "LogItemDelegate.h"
@@ -60,13 +60,12 @@ public:
 
 } // namespace
 
-TMainWindow::TMainWindow(const MainWindowServices& services, QWidget* parent)
+TMainWindow::TMainWindow(
+    LogDocument& document, IniFile& settings, const MainWindowServices& services, QWidget* parent)
     : QMainWindow(parent)
-    , m_appStorage(services.configFolder.isEmpty()
-              ? AppStorage::open()
-              : AppStorage::open(services.configFolder, services.configFolder))
-    , m_regional(RegionalSettings::fromLocale())
-    , mdLog(&CodePage::system())
+    , m_document(document)
+    , mdLog(document.table())
+    , m_appStorage(settings)
     , m_noOptions(std::make_unique<NoEntryOptions>())
 {
     setObjectName(QStringLiteral("MainWindow"));
@@ -96,12 +95,12 @@ TMainWindow::TMainWindow(const MainWindowServices& services, QWidget* parent)
 
     // The settings file's troubles are told, not dropped: a code page it names that the program
     // cannot use, and a write that failed (once, until a write succeeds again).
-    if (const QString problem = AppStorage::codePageProblem(*m_appStorage); !problem.isEmpty())
+    if (const QString problem = AppStorage::codePageProblem(m_appStorage); !problem.isEmpty())
         m_prompts->error(problem);
-    m_appStorage->setWriteFailedHandler(
+    m_appStorage.setWriteFailedHandler(
         [this](const AppError& error) { m_prompts->error(formatAppError(error)); });
 
-    mdLog.setRegionalSettings(&m_regional);
+    m_runner = std::make_unique<CommandRunner>(*m_prompts);
 
     createActions();
     createMenus();
@@ -122,9 +121,9 @@ TMainWindow::TMainWindow(const MainWindowServices& services, QWidget* parent)
     createHiddenGrid();
 
     m_placement = std::make_unique<WidgetFormWindow>(this, WidgetFormWindow::Kind::MainWindow);
-    m_formStorage = std::make_unique<FormStore>(*m_appStorage, QStringLiteral("MainWindow"),
-        m_placement.get(),
-        FormStore::StoreWindowState | FormStore::StoreSize | FormStore::StoreLocation);
+    m_formStorage
+        = std::make_unique<FormStore>(m_appStorage, QStringLiteral("MainWindow"), m_placement.get(),
+            FormStore::StoreWindowState | FormStore::StoreSize | FormStore::StoreLocation);
     for (const char* name : { "msgDateError", "msgBandError", "msgModeError", "msgTimeError" }) {
         QLabel* label = m_messages->label(QString::fromLatin1(name));
         m_formStorage->addProperty(StoredProperty::textProperty(
@@ -137,12 +136,14 @@ TMainWindow::TMainWindow(const MainWindowServices& services, QWidget* parent)
         [this] { return GridLayoutBinding::capture(*dbgLog1, hiddenGridFieldNames()); },
         [this](const GridLayoutColumns& columns) { GridLayoutBinding::apply(*dbgLog1, columns); });
 
-    m_delegate = new LogItemDelegate(m_regional, dbgLog);
+    m_delegate = new LogItemDelegate(regionalSettings(), dbgLog);
     dbgLog->setItemDelegate(m_delegate);
 
     m_rules = std::make_unique<EntryRules>(mdLog, *dbgLog, *m_prompts, *m_noOptions, *m_messages);
     mdLog.setEvents(m_rules.get());
-    m_fileCommands = std::make_unique<FileCommands>(*this);
+    m_fileCommands = std::make_unique<FileCommands>(
+        m_document, *m_rules, *m_prompts, *m_fileDialogs, *m_messages);
+    m_document.addObserver(this);
     const std::pair<const char*, void (FileCommands::*)()> fileActions[] = {
         { "aNewFile", &FileCommands::aNewFileExecute },
         { "aOpenFile", &FileCommands::aOpenFileExecute },
@@ -182,13 +183,11 @@ TMainWindow::TMainWindow(const MainWindowServices& services, QWidget* parent)
 
 TMainWindow::~TMainWindow()
 {
-    m_appStorage->setWriteFailedHandler(nullptr);
-    m_formStorage.reset();
-    m_fileCommands.reset();
-    // The grid and its model watch the table, which is a member: they go first.
+    m_appStorage.setWriteFailedHandler(nullptr);
+    m_document.removeObserver(this);
+    // The document outlives the window: its table must not call the rules after they are
+    // gone. The grid and its model are the window's children and leave with it.
     mdLog.setEvents(nullptr);
-    delete dbgLog;
-    delete m_model;
 }
 
 QAction* TMainWindow::addCommand(
@@ -335,16 +334,12 @@ void TMainWindow::setEntryOptions(const EntryOptions* options)
 
 void TMainWindow::runCommand(const std::function<void()>& command)
 {
-    try {
+    m_runner->run([this, &command] {
         // What is typed in an open cell belongs to the record before any command acts on it.
         if (dbgLog && !dbgLog->commitOpenEditor())
             return;
         command();
-    } catch (const std::exception& e) {
-        m_prompts->error(QString::fromUtf8(e.what()));
-    } catch (...) {
-        m_prompts->error(QStringLiteral("Unexpected error"));
-    }
+    });
     updateActions();
 }
 
@@ -357,9 +352,8 @@ void TMainWindow::updateActions()
     aDeleteRecord->setEnabled(aNewRecord->isEnabled());
 }
 
-void TMainWindow::SetCurrentFileName(const QString& name)
+void TMainWindow::fileNameChanged(const QString& name)
 {
-    sCurrentFileName = name;
     QString title = QStringLiteral("Scriblog  - ") + sVersion;
     if (!name.isEmpty()) {
         const qsizetype slash = std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\'));
@@ -422,12 +416,13 @@ void TMainWindow::FormShow()
 {
     GridLayoutColumns layout = GridLayoutBinding::capture(*dbgLog, logGridFieldNames());
     GridLayoutStore::readLogGrid(
-        *m_appStorage, QStringLiteral("MainWindow"), QStringLiteral("dbgLog"), layout);
+        m_appStorage, QStringLiteral("MainWindow"), QStringLiteral("dbgLog"), layout);
     GridLayoutBinding::apply(*dbgLog, layout);
     m_formStorage->RestoreFormPlacement();
 
     sVersion = AppPaths::versionText();
-    SetCurrentFileName(QString());
+    // The title names the document's file (none at start) with the version just read.
+    fileNameChanged(m_document.sCurrentFileName());
     m_rules->setCheckCancel(false);
     Lis->SetFileName(languageFile());
     Lis->SetMenu(menuBar());
@@ -443,7 +438,7 @@ QString TMainWindow::languageFile() const
     const QDir config(Lis->folders().config);
     // The language chosen from the menu at an earlier run, while its file is still there; a
     // name that is no language file's name (a path, say) is not followed.
-    const QString chosen = ProgramSettings::read(*m_appStorage).language;
+    const QString chosen = ProgramSettings::read(m_appStorage).language;
     if (TLngINISupp::isItemName(chosen)) {
         const QString file = chosen + QStringLiteral(".lng");
         if (QFileInfo::exists(program.filePath(file)) || QFileInfo::exists(config.filePath(file)))
@@ -454,7 +449,7 @@ QString TMainWindow::languageFile() const
 
 void TMainWindow::languageChosen(const QString& itemName)
 {
-    m_appStorage->writeString(
+    m_appStorage.writeString(
         QString::fromLatin1(ProgramSettings::kSection), QStringLiteral("Language"), itemName);
     showTranslatedMenuTexts();
 }
@@ -494,7 +489,7 @@ void TMainWindow::aDeleteRecordExecute()
 
 void TMainWindow::miAboutClick()
 {
-    const QString page = ProgramSettings::read(*m_appStorage).aboutUrl;
+    const QString page = ProgramSettings::read(m_appStorage).aboutUrl;
     if (page.isEmpty())
         m_prompts->message(QStringLiteral("Scriblog ") + sVersion);
     else

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "CommandRunner.h"
 #include "EntryOptions.h"
+#include "LogDocument.h"
+#include "LogDocumentObserver.h"
 #include "RegionalSettings.h"
 #include "WorkingTable.h"
 
@@ -43,16 +46,21 @@ struct MainWindowServices
     QString programFolder = {};
 };
 
-// The main window: the log grid over the working table, the menus, the toolbar and the
-// commands.
-class TMainWindow : public QMainWindow
+// The main window: the log grid over the log document's working table, the menus, the
+// toolbar and the commands. The document and the settings file are the program's; the window
+// shows and edits them and follows the document's file in its title.
+class TMainWindow : public QMainWindow, private LogDocumentObserver
 {
     Q_OBJECT
 
 public:
-    explicit TMainWindow(const MainWindowServices& services = {}, QWidget* parent = nullptr);
+    TMainWindow(LogDocument& document,
+        IniFile& settings,
+        const MainWindowServices& services = {},
+        QWidget* parent = nullptr);
     ~TMainWindow() override;
 
+    LogDocument& document() const { return m_document; }
     WorkingTable& table() { return mdLog; }
     LogGrid& grid() const { return *dbgLog; }
     LogModel& model() const { return *m_model; }
@@ -62,14 +70,14 @@ public:
     Prompts& prompts() const { return *m_prompts; }
     FileDialogs& fileDialogs() const { return *m_fileDialogs; }
     Desktop& desktop() const { return *m_desktop; }
-    const RegionalSettings& regionalSettings() const { return m_regional; }
+    const RegionalSettings& regionalSettings() const { return m_document.regionalSettings(); }
 
     // The options dialog is created after the window; until then every switch is off.
     void setEntryOptions(const EntryOptions* options);
     void setOptionsDialog(TOptions* options);
 
-    // The settings file, read when the window is created.
-    IniFile& appStorage() const { return *m_appStorage; }
+    // The settings file (AppStorage).
+    IniFile& appStorage() const { return m_appStorage; }
     // The translator: every form it is given takes its texts from the language file. A dialog
     // made later is added and the file opened again before the dialog is shown.
     TLngINISupp& translator() const { return *Lis; }
@@ -77,10 +85,10 @@ public:
 
     QAction* action(const QString& name) const;
 
-    QString sCurrentFileName;
     QString sVersion;
 
-    void SetCurrentFileName(const QString& name);
+    // Names the log's file; the title follows through the document.
+    void SetCurrentFileName(const QString& name) { m_document.SetCurrentFileName(name); }
 
     // Commands
     void aNewRecordExecute();
@@ -104,6 +112,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // LogDocumentObserver
+    void fileNameChanged(const QString& fileName) override;
+
     void FormShow();
     void FormClose();
     void aOptionsExecute();
@@ -122,10 +133,10 @@ private:
         const QString& name, const QString& caption, void (TMainWindow::*handler)());
     void dbgLogEnter();
 
-    // Read first: it decides the code page that the log's table is built with.
-    std::unique_ptr<IniFile> m_appStorage;
-    RegionalSettings m_regional;
-    WorkingTable mdLog;
+    LogDocument& m_document;
+    // The document's working table, under its own name.
+    WorkingTable& mdLog;
+    IniFile& m_appStorage;
     std::unique_ptr<Prompts> m_ownPrompts;
     std::unique_ptr<FileDialogs> m_ownFileDialogs;
     std::unique_ptr<Desktop> m_ownDesktop;
@@ -133,6 +144,7 @@ private:
     Prompts* m_prompts;
     FileDialogs* m_fileDialogs;
     Desktop* m_desktop;
+    std::unique_ptr<CommandRunner> m_runner;
     std::unique_ptr<EntryOptions> m_noOptions;
     std::unique_ptr<MessageLabels> m_messages;
     LogModel* m_model = nullptr;

@@ -4,6 +4,7 @@
 #include "DateTimeText.h"
 #include "EntryOptions.h"
 #include "GridColumns.h"
+#include "LoadingRules.h"
 #include "MessageTexts.h"
 #include "Prompts.h"
 #include "RegionalSettings.h"
@@ -61,20 +62,10 @@ bool EntryRules::mdCsvLogBeforePost()
 {
     if (!bLoading && !CheckRequiredColumns())
         return false;
-    const QString date = m_table.text(Field::Date);
-    const QString time = m_table.text(Field::Time);
-    const auto qsoDate = DateTimeText::combine(date, time, m_table.regionalSettings());
-    if (!qsoDate) {
-        // The exports take date and time from this value: a record without it must not
-        // slip into the log unnoticed. Name the part that does not read, and both texts.
-        const bool dateReads = date.isEmpty()
-            || DateTimeText::parseDate(date, m_table.regionalSettings()).has_value();
-        const QString name
-            = dateReads ? QStringLiteral("msgTimeError") : QStringLiteral("msgDateError");
-        m_prompts.error(m_messages.message(name) + u' ' + (date + u' ' + time).trimmed());
+    if (const auto refusal = LoadingRules::setQsoDate(m_table, m_messages)) {
+        m_prompts.error(*refusal);
         return false;
     }
-    m_table.setValue(Field::QsoDate, *qsoDate);
     return true;
 }
 

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <vector>
+
 class WorkingTable;
 
 // Rules attached to the working table. Each "before" rule may refuse the operation by
@@ -32,8 +34,10 @@ public:
     }
 };
 
-// Told about every change of the working table, for the grid's model and for anything
-// that keeps a copy of the log (a recovery journal, live statistics).
+// Told about every change of the working table. The first group serves views (the grid's
+// model) and is held off while the table's controls are disabled; the record events serve
+// anything that keeps a copy of the log (a recovery journal, live figures) and are never held
+// off: replayed in order on a copy of the log, they give the log as it stands.
 class TableObserver
 {
 public:
@@ -49,7 +53,17 @@ public:
     virtual void currentChanged(int /*row*/) { }
     virtual void stateChanged() { }
 
-    // The one place where a record becomes part of the log or leaves it.
-    virtual void recordPosted(int /*recordIndex*/) { }
-    virtual void recordDeleted(int /*recordIndex*/) { }
+    // A new record became part of the log at this index; the records from there on moved
+    // down by one.
+    virtual void recordInserted(int /*recordIndex*/) { }
+    // An edited record was posted over the record at this index.
+    virtual void recordReplaced(int /*recordIndex*/) { }
+    // These records left the log; the indexes are ascending and count the records as the log
+    // stood before the delete.
+    virtual void recordsDeleted(const std::vector<int>& /*recordIndexes*/) { }
+    // Every record was replaced at once (a log opened, a bulk load): one event, however many
+    // records came in.
+    virtual void logReplaced() { }
+    // Every record was removed.
+    virtual void logEmptied() { }
 };

@@ -16,7 +16,16 @@ WorkingTable::WorkingTable(const CodePage* codePage)
 
 void WorkingTable::addObserver(TableObserver* observer) { m_observers.push_back(observer); }
 
-void WorkingTable::removeObserver(TableObserver* observer) { std::erase(m_observers, observer); }
+void WorkingTable::removeObserver(TableObserver* observer)
+{
+    if (m_telling == 0) {
+        std::erase(m_observers, observer);
+        return;
+    }
+    std::replace(
+        m_observers.begin(), m_observers.end(), observer, static_cast<TableObserver*>(nullptr));
+    m_observerRemoved = true;
+}
 
 const RegionalSettings& WorkingTable::regionalSettings() const
 {
@@ -24,14 +33,40 @@ const RegionalSettings& WorkingTable::regionalSettings() const
     return m_regional ? *m_regional : fallback;
 }
 
+template <typename F> void WorkingTable::forEachObserver(F&& f)
+{
+    ++m_telling;
+    // By index: an observer added while others are told may move the list.
+    for (std::size_t i = 0; i < m_observers.size(); ++i) {
+        if (TableObserver* o = m_observers[i])
+            f(*o);
+    }
+    if (--m_telling == 0 && m_observerRemoved) {
+        std::erase(m_observers, nullptr);
+        m_observerRemoved = false;
+    }
+}
+
 template <typename F> void WorkingTable::notify(F&& f)
 {
-    if (m_disabled > 0)
+    if (m_disabled == 0)
+        forEachObserver(f);
+}
+
+template <typename F> void WorkingTable::announce(F&& f)
+{
+    if (m_bulk > 0)
+        m_bulkChanged = true;
+    else
+        forEachObserver(f);
+}
+
+void WorkingTable::endBulkChange()
+{
+    if (--m_bulk > 0 || !m_bulkChanged)
         return;
-    // A copy: an observer may remove itself while it is told.
-    const auto observers = m_observers;
-    for (TableObserver* o : observers)
-        f(*o);
+    m_bulkChanged = false;
+    forEachObserver([](TableObserver& o) { o.logReplaced(); });
 }
 
 void WorkingTable::setCurrent(int row)
@@ -135,7 +170,8 @@ bool WorkingTable::post()
     if (m_events && !m_events->beforePost(*this))
         return false;
     const int row = m_pendingRow;
-    if (m_state == State::Insert)
+    const bool inserted = m_state == State::Insert;
+    if (inserted)
         m_records.insert(m_records.begin() + row, std::move(m_pending));
     else
         m_records[static_cast<std::size_t>(row)] = std::move(m_pending);
@@ -147,9 +183,10 @@ bool WorkingTable::post()
         o.rowChanged(row);
         o.stateChanged();
     });
-    const auto observers = m_observers;
-    for (TableObserver* o : observers)
-        o->recordPosted(row);
+    if (inserted)
+        announce([row](TableObserver& o) { o.recordInserted(row); });
+    else
+        announce([row](TableObserver& o) { o.recordReplaced(row); });
     return true;
 }
 
@@ -197,9 +234,7 @@ bool WorkingTable::deleteCurrent()
     notify([row](TableObserver& o) { o.rowAboutToBeRemoved(row); });
     m_records.erase(m_records.begin() + row);
     notify([row](TableObserver& o) { o.rowRemoved(row); });
-    const auto observers = m_observers;
-    for (TableObserver* o : observers)
-        o->recordDeleted(row);
+    announce([row](TableObserver& o) { o.recordsDeleted({ row }); });
     m_current = -2;
     setCurrent(isEmpty() ? -1 : std::min(row, rowCount() - 1));
     return true;
@@ -223,24 +258,25 @@ void WorkingTable::deleteRows(QList<int> rows)
     m_current = -2;
     const int first = rows.front();
     notify([](TableObserver& o) { o.reset(); });
-    // From the bottom up, so each index names the record as the log stood at that moment.
-    const auto observers = m_observers;
-    for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
-        for (TableObserver* o : observers)
-            o->recordDeleted(*it);
-    }
+    const std::vector<int> deleted(rows.cbegin(), rows.cend());
+    announce([&deleted](TableObserver& o) { o.recordsDeleted(deleted); });
     setCurrent(isEmpty() ? -1 : std::min(first, rowCount() - 1));
+}
+
+void WorkingTable::dropPending()
+{
+    m_pending = QsoRecord();
+    m_state = State::Browse;
+    m_modified = false;
+    m_pendingRow = -1;
 }
 
 void WorkingTable::emptyTable()
 {
     checkBrowseMode();
-    if (isPending()) {
-        // A refused post still must not keep the record: the table is being emptied.
-        m_state = State::Browse;
-        m_modified = false;
-        m_pendingRow = -1;
-    }
+    // A refused post still must not keep the record: the table is being emptied.
+    if (isPending())
+        dropPending();
     notify([](TableObserver& o) { o.aboutToReset(); });
     m_records.clear();
     m_current = -1;
@@ -249,6 +285,38 @@ void WorkingTable::emptyTable()
         o.currentChanged(-1);
         o.stateChanged();
     });
+    announce([](TableObserver& o) { o.logEmptied(); });
+}
+
+void WorkingTable::replaceRecords(std::vector<QsoRecord> records)
+{
+    notify([](TableObserver& o) { o.aboutToReset(); });
+    dropPending();
+    m_records = std::move(records);
+    m_current = m_records.empty() ? -1 : 0;
+    notify([this](TableObserver& o) {
+        o.reset();
+        o.currentChanged(m_current);
+        o.stateChanged();
+    });
+    // Inside a bulk change this is one more change of the same bulk.
+    announce([](TableObserver& o) { o.logReplaced(); });
+}
+
+std::vector<QsoRecord> WorkingTable::takeRecords()
+{
+    notify([](TableObserver& o) { o.aboutToReset(); });
+    dropPending();
+    std::vector<QsoRecord> records = std::move(m_records);
+    m_records.clear();
+    m_current = -1;
+    notify([](TableObserver& o) {
+        o.reset();
+        o.currentChanged(-1);
+        o.stateChanged();
+    });
+    announce([](TableObserver& o) { o.logEmptied(); });
+    return records;
 }
 
 const QsoRecord& WorkingTable::rowRecord(int row) const

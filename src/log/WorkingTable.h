@@ -71,6 +71,12 @@ public:
     void deleteRows(QList<int> rows);
     // Removes every record; a pending record is settled first.
     void emptyTable();
+    // Puts these records in the place of the whole log, in one step: a record still pending
+    // is dropped without its rules (the caller has settled it), the cursor goes to the first
+    // record, and observers hear one logReplaced.
+    void replaceRecords(std::vector<QsoRecord> records);
+    // Hands over every posted record and leaves the table empty (observers hear logEmptied).
+    std::vector<QsoRecord> takeRecords();
 
     // Fields of the current row (the pending record while one is pending).
     FieldValue value(Field field) const;
@@ -134,6 +140,24 @@ public:
         WorkingTable& m_table;
     };
 
+    // Announces a run of posts and deletes as one logReplaced at the end, instead of one
+    // record event each (a bulk load). Views are not affected; hold them with ControlsHold.
+    class BulkChange
+    {
+    public:
+        explicit BulkChange(WorkingTable& table)
+            : m_table(table)
+        {
+            ++m_table.m_bulk;
+        }
+        ~BulkChange() { m_table.endBulkChange(); }
+        BulkChange(const BulkChange&) = delete;
+        BulkChange& operator=(const BulkChange&) = delete;
+
+    private:
+        WorkingTable& m_table;
+    };
+
     // Field value as display text: a date in the regional short date format.
     QString valueText(const QsoRecord& record, Field field) const;
 
@@ -142,12 +166,24 @@ private:
     void setCurrent(int row);
     int pendingRow() const { return m_state == State::Browse ? -1 : m_pendingRow; }
 
+    // Tells every observer, without copying the list: an observer removed while it is told
+    // is blanked and dropped once the telling is over.
+    template <typename F> void forEachObserver(F&& f);
+    // View events; held off while the controls are disabled.
     template <typename F> void notify(F&& f);
+    // Record events; folded into one logReplaced during a bulk change.
+    template <typename F> void announce(F&& f);
+    void endBulkChange();
+    void dropPending();
 
     const CodePage* m_codePage;
     const RegionalSettings* m_regional = nullptr;
     TableEvents* m_events = nullptr;
     std::vector<TableObserver*> m_observers;
+    int m_telling = 0;
+    bool m_observerRemoved = false;
+    int m_bulk = 0;
+    bool m_bulkChanged = false;
 
     std::vector<QsoRecord> m_records;
     QsoRecord m_pending;

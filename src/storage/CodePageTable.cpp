@@ -86,12 +86,17 @@ QByteArray CodePageTable::fromUtf8(const QByteArray& utf8) const
     return out;
 }
 
-QString CodePageTable::fitted(const QString& text, qsizetype maxBytes) const
+QString CodePageTable::fitted(const QString& text, qsizetype maxBytes, bool* lost) const
 {
     if (CodePage::isAscii(text))
         return text.size() <= maxBytes ? text : text.left(maxBytes);
-    if (!m_singleByte)
-        return m_codePage.truncated(m_codePage.decode(m_codePage.encode(text)), maxBytes);
+    if (!m_singleByte) {
+        const QString held = m_codePage.decode(m_codePage.encode(text));
+        const QString kept = m_codePage.truncated(held, maxBytes);
+        if (lost && kept != QStringView(text).left(kept.size()))
+            *lost = true;
+        return kept;
+    }
     QString out;
     out.reserve(std::min(text.size(), maxBytes));
     for (qsizetype i = 0; i < text.size() && out.size() < maxBytes; ++i) {
@@ -103,6 +108,8 @@ QString CodePageTable::fitted(const QString& text, qsizetype maxBytes) const
             if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
                 ++i;
             out.append(u'?');
+            if (lost)
+                *lost = true;
         }
     }
     return out;

@@ -26,7 +26,8 @@ public:
     QByteArray fromUtf8(const QByteArray& utf8) const;
     // The text as the code page holds it (characters it lacks become "?"), cut to maxBytes
     // bytes of the code page.
-    QString fitted(const QString& text, qsizetype maxBytes) const;
+    // `lost` is set when a character of the kept part had to become "?".
+    QString fitted(const QString& text, qsizetype maxBytes, bool* lost = nullptr) const;
 
 private:
     CodePage m_codePage;

@@ -81,8 +81,11 @@ namespace {
                 .arg(static_cast<int>(column.kind))));
     }
 
-    FieldValue decodeText(
-        std::string_view t, const CsvColumn& column, const FieldDef& field, const CodePageTable& cp)
+    FieldValue decodeText(std::string_view t,
+        const CsvColumn& column,
+        const FieldDef& field,
+        const CodePageTable& cp,
+        bool* lost)
     {
         if (column.kind == CsvColumnKind::StringUtf8) {
             // Wide text always stands in quotes: the first and last characters go.
@@ -91,7 +94,7 @@ namespace {
         }
         const bool quotedCell = t.size() >= 2 && t.front() == '"' && t.back() == '"';
         const QString text = quotedCell ? QString::fromUtf8(unquoted(t)) : fromUtf8(t);
-        return cp.fitted(text, std::min(field.size, kRecordTextSize));
+        return cp.fitted(text, std::min(field.size, kRecordTextSize), lost);
     }
 
     FieldValue decodeInteger(std::string_view t, const CsvColumn& column)
@@ -169,11 +172,12 @@ FieldValue decode(std::string_view cell,
     const CsvColumn& column,
     const FieldDef& field,
     const CodePageTable& codePage,
-    const QString& tableName)
+    const QString& tableName,
+    bool* lost)
 {
     const std::string_view t = trimmed(cell);
     if (field.type == FieldType::Text)
-        return decodeText(t, column, field, codePage);
+        return decodeText(t, column, field, codePage, lost);
     // Every other type reads an empty cell as no value, and keeps quotes as they are.
     if (t.empty())
         return {};

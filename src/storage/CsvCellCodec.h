@@ -17,12 +17,14 @@ class CodePageTable;
 namespace CsvCellCodec {
 
 // `cell` is the cell's UTF-8 bytes as they stand in the line, blanks included. The
-// field's size limits the text read. Errors name the table for the caller.
+// field's size limits the text read. Errors name the table for the caller. `lost` is set when
+// a text held characters that the code page lacks (they read as "?").
 FieldValue decode(std::string_view cell,
     const CsvColumn& column,
     const FieldDef& field,
     const CodePageTable& codePage,
-    const QString& tableName);
+    const QString& tableName,
+    bool* lost = nullptr);
 
 // The cell text of a value in UTF-8; an empty cell for no value.
 QByteArray encode(const FieldValue& value,

@@ -1,13 +1,14 @@
 #pragma once
 
+#include "AppError.h"
+
 #include <QString>
 
-#include <stdexcept>
-
 // A failure of the log file table: reading or writing a file, or a faulty column definition.
-// Read errors carry the 1-based line of the file where they happened (0 when no line is to
-// blame), so that the caller can show file, line and reason together.
-class CsvError : public std::runtime_error
+// It is an AppError, so the command runner shows it like any other file error: the file, the
+// 1-based line where reading failed (0 when no line is to blame) and the reason. message()
+// keeps the format's own text, which for some messages begins with the table's name.
+class CsvError : public AppError
 {
 public:
     explicit CsvError(const QString& message,
@@ -16,15 +17,12 @@ public:
         const QString& detail = {});
 
     QString message() const { return m_message; }
-    int line() const { return m_line; }
     // The file being read or written, empty when the error concerns no file.
-    QString fileName() const { return m_fileName; }
+    QString fileName() const { return file(); }
     // The system's reason where the message itself does not say it ("Stream write error").
     QString detail() const { return m_detail; }
 
 private:
     QString m_message;
-    int m_line;
-    QString m_fileName;
     QString m_detail;
 };

@@ -91,6 +91,10 @@ bool CsvFileReader::read(const QString& path)
     const char* d = m_text.constData();
     const qsizetype n = m_text.size();
     const qsizetype headerEnd = lineEnd(m_text, 0);
+    // The header obeys the length limits of every other line before it becomes a text: a
+    // first line of hundreds of megabytes must not be copied, let alone quoted whole in a
+    // message. Its cells are names, not values: the cell limit does not apply.
+    checkLine(d, withoutTrailingBreaks(d, 0, headerEnd), 1, 0);
     m_header = QString::fromUtf8(d, withoutTrailingBreaks(d, 0, headerEnd));
     m_bodyLine = 1;
     for (qsizetype i = 0; i < headerEnd; ++i) {
@@ -101,6 +105,19 @@ bool CsvFileReader::read(const QString& path)
     if (headerEnd < n)
         ++m_bodyLine;
     return true;
+}
+
+void CsvFileReader::checkLine(const char* line, qsizetype size, int lineNo, int separators) const
+{
+    if (size > kMaxLineChars && utf16Length(line, size) > kMaxLineChars) {
+        const QString start = QString::fromUtf8(line, std::min<qsizetype>(size, 160)).left(40);
+        throw CsvError(QStringLiteral("CSV string is too long: %1...").arg(start), lineNo, m_path);
+    }
+    if (separators >= kMaxCells || size > kMaxLineBytes)
+        throw CsvError(QStringLiteral("JvCsvData - Internal Limit of MAXCOLUMNS (%1) reached. CSV "
+                                      "Data has too many columns")
+                           .arg(kMaxCells),
+            lineNo, m_path);
 }
 
 void CsvFileReader::readRecords(CsvRecordStore& into)
@@ -146,18 +163,7 @@ void CsvFileReader::readRecords(CsvRecordStore& into)
             continue;
 
         const qsizetype size = end - begin;
-        if (size > kMaxLineChars && utf16Length(d + begin, size) > kMaxLineChars) {
-            const QString start
-                = QString::fromUtf8(d + begin, std::min<qsizetype>(size, 160)).left(40);
-            throw CsvError(
-                QStringLiteral("CSV string is too long: %1...").arg(start), startLine, m_path);
-        }
-        if (sepCount >= kMaxCells || size > kMaxLineBytes)
-            throw CsvError(
-                QStringLiteral("JvCsvData - Internal Limit of MAXCOLUMNS (%1) reached. CSV "
-                               "Data has too many columns")
-                    .arg(kMaxCells),
-                startLine, m_path);
+        checkLine(d + begin, size, startLine, sepCount);
 
         // A record keeps its first 2048 bytes, cut at a character boundary; cells beyond
         // them read as empty.

@@ -32,6 +32,9 @@ public:
     void readRecords(CsvRecordStore& into);
 
 private:
+    // Throws CsvError for a line longer than the limits or with too many cells.
+    void checkLine(const char* line, qsizetype size, int lineNo, int separators) const;
+
     const CodePageTable& m_codePage;
     QString m_path;
     QByteArray m_text; // UTF-8

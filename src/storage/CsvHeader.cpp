@@ -20,6 +20,14 @@ namespace {
         return name.toString();
     }
 
+    // A name quoted in a message is cut to 40 characters, as the format's other messages cut
+    // what they quote.
+    QString quotedName(const QString& name)
+    {
+        constexpr qsizetype kQuoted = 40;
+        return name.size() > kQuoted ? name.left(kQuoted) + QStringLiteral("...") : name;
+    }
+
 } // namespace
 
 QString fromColumns(const std::vector<CsvColumn>& columns)
@@ -52,7 +60,7 @@ QString process(const QString& header, std::vector<CsvColumn>& columns, const QS
             throw CsvError(CsvFieldDef::withTableName(tableName,
                                QStringLiteral("ProcessCsvHeaderRow: Field %1 found in file, but "
                                               "not in field definitions")
-                                   .arg(name)),
+                                   .arg(quotedName(name))),
                 1, tableName);
         found->physical = static_cast<int>(i);
     }

@@ -5,6 +5,7 @@
 void CsvRecordStore::clear()
 {
     m_text.clear();
+    m_adoptedSize = 0;
     m_seps.clear();
     m_records.clear();
 }
@@ -21,6 +22,7 @@ void CsvRecordStore::adoptText(QByteArray text)
 {
     clear();
     m_text = std::move(text);
+    m_adoptedSize = m_text.size();
 }
 
 void CsvRecordStore::appendSlice(
@@ -62,6 +64,21 @@ std::string_view CsvRecordStore::line(int record) const
 int CsvRecordStore::cellCount(int record) const
 {
     return static_cast<int>(m_records[static_cast<std::size_t>(record)].sepCount) + 1;
+}
+
+int CsvRecordStore::lineOf(int record) const
+{
+    const Record& r = m_records[static_cast<std::size_t>(record)];
+    // A record that was changed has moved past the end of the adopted text.
+    if (r.begin >= m_adoptedSize)
+        return 0;
+    const char* d = m_text.constData();
+    int line = 1;
+    for (qsizetype i = 0; i < r.begin; ++i) {
+        if (d[i] == '\n' || (d[i] == '\r' && !(i + 1 < r.begin && d[i + 1] == '\n')))
+            ++line;
+    }
+    return line;
 }
 
 std::string_view CsvRecordStore::cell(int record, int index) const

@@ -33,6 +33,10 @@ public:
     // The bytes of a cell, untrimmed; empty for a cell that the line does not reach.
     std::string_view cell(int record, int index) const;
     int cellCount(int record) const;
+    // The 1-based line of the adopted text where the record starts (CR, LF and CR LF each
+    // end a line, also inside quotes); 0 for a record that was not read from it or has been
+    // changed since. Counted when asked: it serves error messages, not every record.
+    int lineOf(int record) const;
     // Replaces a cell's bytes, adding empty cells first when the line is shorter.
     void setCell(int record, int index, std::string_view bytes);
 
@@ -48,6 +52,7 @@ private:
     void moveToEnd(Record& r);
 
     QByteArray m_text;
+    qsizetype m_adoptedSize = 0;
     std::vector<std::uint16_t> m_seps;
     std::vector<Record> m_records;
 };

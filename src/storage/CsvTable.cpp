@@ -8,10 +8,11 @@
 #include "CsvFileReader.h"
 #include "CsvHeader.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QSaveFile>
+#include "AtomicFileWriter.h"
+#include "CsvLogWriter.h"
+#include "WorkingTable.h"
 
+#include <optional>
 #include <stdexcept>
 
 CsvTable::CsvTable(const CodePage* codePage)
@@ -112,63 +113,84 @@ void CsvTable::loadFromFile(const QString& path)
     m_open = true;
 }
 
-QByteArray CsvTable::fileText() const
+bool CsvTable::columnsInOrder() const
 {
-    bool inOrder = true;
-    for (std::size_t i = 0; i < m_columns.size(); ++i)
-        inOrder = inOrder && m_columns[i].physical == static_cast<int>(i);
-
-    QByteArray out = CsvHeader::fromColumns(m_columns).toUtf8();
-    out.append("\r\n");
-    const int count = recordCount();
-    if (count > 0)
-        out.reserve(out.size() + static_cast<qsizetype>(count) * (m_records.line(0).size() + 16));
-    for (int r = 0; r < count; ++r) {
-        if (inOrder) {
-            const std::string_view line = m_records.line(r);
-            out.append(line.data(), static_cast<qsizetype>(line.size()));
-        } else {
-            // Records read under a header of another order are written in definition order,
-            // so that they stand under the header written above them.
-            for (std::size_t i = 0; i < m_columns.size(); ++i) {
-                if (i > 0)
-                    out.append(CsvRecordStore::kSeparator);
-                const std::string_view cell = m_records.cell(r, m_columns[i].physical);
-                out.append(cell.data(), static_cast<qsizetype>(cell.size()));
-            }
-        }
-        out.append("\r\n");
+    for (std::size_t i = 0; i < m_columns.size(); ++i) {
+        if (m_columns[i].physical != static_cast<int>(i))
+            return false;
     }
-    return out;
+    return true;
+}
+
+void CsvTable::writeTo(ByteSink& sink)
+{
+    open();
+    const bool inOrder = columnsInOrder();
+    CsvLogWriter out(codePage(), sink);
+    out.writeLine(CsvHeader::fromColumns(m_columns).toUtf8());
+    QByteArray line;
+    for (int r = 0; r < recordCount(); ++r) {
+        if (inOrder) {
+            const std::string_view text = m_records.line(r);
+            out.writeLine(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+            continue;
+        }
+        // Records read under a header of another order are written in definition order, so
+        // that they stand under the header written above them.
+        line.clear();
+        for (std::size_t i = 0; i < m_columns.size(); ++i) {
+            if (i > 0)
+                line.append(CsvRecordStore::kSeparator);
+            const std::string_view cell = m_records.cell(r, m_columns[i].physical);
+            line.append(cell.data(), static_cast<qsizetype>(cell.size()));
+        }
+        out.writeLine(line);
+    }
+    out.finish();
+}
+
+void CsvTable::writeLog(const WorkingTable& log, ByteSink& sink)
+{
+    open();
+    CsvLogWriter out(codePage(), sink);
+    out.writeLine(CsvHeader::fromColumns(m_columns).toUtf8());
+    for (int i = 0; i < log.recordCount(); ++i) {
+        buildLine(log.record(i));
+        out.writeLine(m_line);
+    }
+    out.finish();
+}
+
+template <typename Write> void CsvTable::saveAtomically(const QString& path, Write write)
+{
+    std::optional<AtomicFileWriter> file;
+    try {
+        file.emplace(path);
+    } catch (const AppError& e) {
+        throw CsvError(
+            QStringLiteral("Cannot create file \"%1\". %2").arg(path, e.reason()), 0, path);
+    }
+    try {
+        write(*file);
+        file->commit();
+    } catch (const CsvError&) {
+        throw;
+    } catch (const AppError& e) {
+        // The old file stays as it was; the reason is the system's ("No space left on device").
+        throw CsvError(QStringLiteral("Stream write error"), 0, path, e.reason());
+    }
 }
 
 void CsvTable::saveToFile(const QString& path)
 {
     open();
-    const QByteArray bytes = codePage().fromUtf8(fileText());
+    saveAtomically(path, [this](ByteSink& sink) { writeTo(sink); });
+}
 
-    const QFileInfo info(path);
-    const auto cannotCreate = [&path](const QString& reason) {
-        return CsvError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason), 0, path);
-    };
-    if (info.isDir())
-        throw cannotCreate(QStringLiteral("Is a directory"));
-    if (info.exists() && !info.isWritable())
-        throw cannotCreate(QStringLiteral("Permission denied"));
-    if (!QDir().mkpath(info.absolutePath()))
-        throw cannotCreate(QStringLiteral("Cannot create folder \"%1\"").arg(info.absolutePath()));
-
-    // The old file is replaced only once the new one is complete.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw cannotCreate(file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw CsvError(QStringLiteral("Stream write error"), 0, path, reason);
-    }
-    if (!file.commit())
-        throw CsvError(QStringLiteral("Stream write error"), 0, path, file.errorString());
+void CsvTable::saveLog(const WorkingTable& log, const QString& path)
+{
+    open();
+    saveAtomically(path, [this, &log](ByteSink& sink) { writeLog(log, sink); });
 }
 
 const CsvColumn& CsvTable::columnOf(Field field) const
@@ -186,13 +208,13 @@ const CsvColumn& CsvTable::columnOf(Field field) const
     return column;
 }
 
-FieldValue CsvTable::value(int record, Field field) const
+FieldValue CsvTable::value(int record, Field field, bool* lost) const
 {
     if (record < 0 || record >= recordCount())
         throw std::out_of_range("no such record in the file table");
     const CsvColumn& column = columnOf(field);
-    return CsvCellCodec::decode(
-        m_records.cell(record, column.physical), column, fieldDef(field), *m_codePage, m_tableName);
+    return CsvCellCodec::decode(m_records.cell(record, column.physical), column, fieldDef(field),
+        *m_codePage, m_tableName, lost);
 }
 
 int CsvTable::appendRecord()
@@ -209,10 +231,7 @@ int CsvTable::appendRecord(const QsoRecord& record)
 {
     if (!m_open)
         throw std::logic_error("the file table is closed");
-    bool inOrder = true;
-    for (std::size_t i = 0; i < m_columns.size(); ++i)
-        inOrder = inOrder && m_columns[i].physical == static_cast<int>(i);
-    if (!inOrder) {
+    if (!columnsInOrder()) {
         const int r = appendRecord();
         for (const FieldDef& f : QsoFields::all()) {
             if (m_fieldColumn[static_cast<std::size_t>(QsoFields::index(f.field))] >= 0)
@@ -221,6 +240,14 @@ int CsvTable::appendRecord(const QsoRecord& record)
         return r;
     }
     // Columns stand in definition order: the line is built in one go.
+    buildLine(record);
+    return m_records.appendLine(
+        std::string_view(m_line.constData(), static_cast<std::size_t>(m_line.size())),
+        m_lineSeps.data(), static_cast<int>(m_columns.size()) - 1);
+}
+
+void CsvTable::buildLine(const QsoRecord& record)
+{
     std::vector<int>& columnField = m_columnField;
     columnField.assign(m_columns.size(), -1);
     for (std::size_t f = 0; f < m_fieldColumn.size(); ++f) {
@@ -241,9 +268,6 @@ int CsvTable::appendRecord(const QsoRecord& record)
         CsvCellCodec::appendCell(
             m_line, record, field, m_columns[i], fieldDef(field), *m_codePage, m_tableName);
     }
-    return m_records.appendLine(
-        std::string_view(m_line.constData(), static_cast<std::size_t>(m_line.size())), seps.data(),
-        static_cast<int>(m_columns.size()) - 1);
 }
 
 void CsvTable::setValue(int record, Field field, const FieldValue& value)

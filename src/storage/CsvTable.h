@@ -12,13 +12,16 @@
 #include <memory>
 #include <vector>
 
+class ByteSink;
 class CodePage;
 class CodePageTable;
+class WorkingTable;
 
 // The file table (mdCsvLog): the records of one log file, kept as the UTF-8 text of their
 // lines and decoded only when a value is asked for. It is open only while a file is read or
 // written. Failures are thrown as CsvError; a failed load leaves the table closed and empty,
-// a failed save leaves the file on disk as it was.
+// a failed save leaves the file on disk as it was (files are written through a temporary
+// file in the same folder, every write checked, then renamed over the target).
 class CsvTable
 {
 public:
@@ -50,11 +53,21 @@ public:
     // through a temporary file in the same folder that then replaces the target. Missing
     // folders are created. Opens the table first when it is closed.
     void saveToFile(const QString& path);
+    // The same bytes into a sink.
+    void writeTo(ByteSink& sink);
+    // Writes the posted records of a working table, from the first, as a file of this table's
+    // columns: the lines they would have if they were copied into the table (SaveToDataSet)
+    // and the table saved, streamed to the file one by one instead of being kept.
+    void saveLog(const WorkingTable& log, const QString& path);
+    void writeLog(const WorkingTable& log, ByteSink& sink);
 
     int recordCount() const { return m_open ? m_records.count() : 0; }
     // The field's value in a record: no value for an empty or unreadable integer or date
     // cell, a text (possibly empty) for a text field.
-    FieldValue value(int record, Field field) const;
+    // `lost` is set when a text held characters that the code page lacks.
+    FieldValue value(int record, Field field, bool* lost = nullptr) const;
+    // The 1-based line of the file where a record read from it starts; 0 for other records.
+    int lineOf(int record) const { return m_records.lineOf(record); }
 
     // A new record at the end with every cell empty; returns its index.
     int appendRecord();
@@ -77,7 +90,11 @@ private:
     const CsvColumn& columnOf(Field field) const;
     void buildColumns(
         std::vector<CsvColumn>& columns, std::array<int, kFieldCount>& fieldColumn) const;
-    QByteArray fileText() const;
+    bool columnsInOrder() const;
+    // The UTF-8 line of a QSO in definition order, as appendRecord would store it; left in
+    // m_line, its separators in m_lineSeps.
+    void buildLine(const QsoRecord& record);
+    template <typename Write> void saveAtomically(const QString& path, Write write);
 
     const CodePage* m_injectedCodePage;
     std::unique_ptr<CodePageTable> m_codePage;

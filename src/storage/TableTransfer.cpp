@@ -22,20 +22,26 @@ std::vector<Field> sharedFields(const CsvTable& table)
 
 namespace TableTransfer {
 
-int loadFromDataSet(WorkingTable& target, const CsvTable& source)
+int loadFromDataSet(WorkingTable& target, const CsvTable& source, LostCharacters* lost)
 {
     const std::vector<Field> fields = sharedFields(source);
     const int count = source.recordCount();
     int posted = 0;
     {
         WorkingTable::ControlsHold held(target);
+        WorkingTable::BulkChange bulk(target);
         target.reserve(target.recordCount() + count);
         try {
             for (int r = 0; r < count; ++r) {
                 if (!target.append())
                     break;
                 for (Field field : fields) {
-                    FieldValue value = source.value(r, field);
+                    bool lostHere = false;
+                    FieldValue value = source.value(r, field, lost ? &lostHere : nullptr);
+                    if (lostHere) {
+                        if (lost->values++ == 0)
+                            lost->firstRecord = r;
+                    }
                     // A date field takes the date of a stored date-time.
                     if (QsoFields::def(field).type == FieldType::Date) {
                         if (const auto* d = std::get_if<DateTime>(&value))

@@ -1,411 +1,332 @@
 #include "FileCommands.h"
-#include "AppForms.h"
+
+#include "CodePage.h"
+#include "CommandRunner.h"
 #include "EntryRules.h"
-#include "GuiDriver.h"
-#include "RecordingDesktop.h"
+#include "EntryRulesFixture.h"
+#include "LogDocument.h"
+#include "QtPrinters.h"
 #include "ScriptedFileDialogs.h"
 #include "ScriptedPrompts.h"
+#include "SmallFileSystem.h"
 
-#include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QtTest>
 
-#include <memory>
+#include <gtest/gtest.h>
 
-// The file commands driven through their actions, with the dialogs and questions answered
-// by a script.
-class FileCommandsTest : public QObject
-{
-    Q_OBJECT
+#include <functional>
+#include <string>
 
-private Q_SLOTS:
-    void initTestCase();
-    void init();
-    void cleanup();
+// The file commands on a log document, without a window: the grid, the options and the
+// message labels are the entry rules' fakes, the questions and dialogs are answered by a
+// script, and errors reach the user through the command runner as in the program.
+namespace {
 
-    void extensionRule_data();
-    void extensionRule();
-    void saveAsWritesEveryRecordWhereverTheCursorIs();
-    void openShowsTheFileWithTheCursorOnTheFirstRecord();
-    void newAsksAndEmptiesTheLog();
-    void newAnsweredNoChangesNothing();
-    void failedOpenKeepsTheLogTitleAndFile_data();
-    void failedOpenKeepsTheLogTitleAndFile();
-    void failedSaveKeepsTheOldFileAndSaysWhy();
-    void openThatStopsPartwayCannotOverwriteTheFile();
-    void saveWithAnUntouchedPendingRecordAsksFirst();
-    void unsavedChangesAreNotDroppedSilently_data();
-    void unsavedChangesAreNotDroppedSilently();
-    void exitAsksOnlyOneQuestionAboutUnsavedChanges();
-    void exitWithoutChangesAsksExitThenThePendingRecord();
-    void roundTripKeepsEveryKindOfValue();
+using entry_rules_test::FakeColumns;
+using entry_rules_test::FakeMessages;
+using entry_rules_test::FakeOptions;
 
-private:
-    void addPosted(const QString& call, const QString& time = QStringLiteral("12:00"));
-    void trigger(const char* name) { w->action(QString::fromLatin1(name))->trigger(); }
-    QString path(const QString& name) const { return dir->filePath(name); }
-    static QByteArray readAll(const QString& file);
-    void writeFile(const QString& name, const QByteArray& bytes);
-
-    ScriptedPrompts prompts;
-    ScriptedFileDialogs dialogs;
-    RecordingDesktop desktop;
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<QTemporaryDir> configDir;
-    std::unique_ptr<AppForms> forms;
-    TMainWindow* w = nullptr;
-};
-
-static const QByteArray kHeader
+const QByteArray kHeader
     = "LOG_ID;LOG_CALL;LOG_RST_RCVD;LOG_RST_SENT;LOG_GRIDSQUARE;LOG_BAND;LOG_MODE;"
       "LOG_TIME;LOG_CNTY;LOG_QSO_DATE;LOG_DATE;LOG_NUMBER_RCVD;LOG_NUMBER_SENT;"
       "LOG_NUMBER_ADD_SENT;LOG_NUMBER_ADD_RCVD;LOG_MYCALL\r\n";
 
-void FileCommandsTest::initTestCase() { QLocale::setDefault(QLocale(QStringLiteral("ru_RU"))); }
+QString fixture(const QString& name) { return QStringLiteral(SCRIBLOG_TEST_DATA "/csv/") + name; }
 
-void FileCommandsTest::init()
+QByteArray readAll(const QString& path)
 {
-    prompts = ScriptedPrompts();
-    dialogs = ScriptedFileDialogs();
-    dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir->isValid());
-    configDir = std::make_unique<QTemporaryDir>();
-    QVERIFY(configDir->isValid());
-    forms = std::make_unique<AppForms>(
-        MainWindowServices { &prompts, &dialogs, &desktop, configDir->path() });
-    w = &forms->mainWindow();
-    w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w));
-    takeLanguageFileWarning(prompts);
-    // Start from a settled, empty log: drop the first record without a question.
-    w->rules().setCheckCancel(true);
-    QVERIFY(w->table().cancel());
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-void FileCommandsTest::cleanup()
+// A log document with its rules and file commands, as the program puts them together.
+struct FileSession
 {
-    // Leaving the test closes the window without questions.
-    forms.reset();
-    dir.reset();
-    w = nullptr;
+    FileSession() { document.table().setEvents(&rules); }
+    ~FileSession() { document.table().setEvents(nullptr); }
+    FileSession(const FileSession&) = delete;
+    FileSession& operator=(const FileSession&) = delete;
+
+    void run(void (FileCommands::*command)())
+    {
+        runner.run([this, command] { (commands.*command)(); });
+    }
+    bool closeQuery()
+    {
+        bool mayClose = false;
+        runner.run([this, &mayClose] { mayClose = commands.FormCloseQuery(); });
+        return mayClose;
+    }
+
+    void addPosted(const QString& call)
+    {
+        WorkingTable& t = document.table();
+        if (!t.isPending()) {
+            ASSERT_TRUE(t.append());
+        }
+        t.setText(Field::Call, call);
+        t.setText(Field::Band, QStringLiteral("144"));
+        t.setText(Field::Mode, QStringLiteral("CW"));
+        t.setText(Field::Time, QStringLiteral("12:00"));
+        t.setText(Field::Date, QStringLiteral("19.05.2012"));
+        ASSERT_TRUE(t.post());
+    }
+
+    QStringList calls() const
+    {
+        QStringList out;
+        for (int i = 0; i < document.table().recordCount(); ++i)
+            out << document.table().record(i).text(Field::Call);
+        return out;
+    }
+
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    QTemporaryDir dir;
+    CodePage codePage { QStringLiteral("windows-1251") };
+    RegionalSettings rs = entry_rules_test::dayMonthYear();
+    LogDocument document { codePage, rs };
+    FakeColumns columns;
+    ScriptedPrompts prompts;
+    ScriptedFileDialogs dialogs;
+    FakeOptions options;
+    FakeMessages messages;
+    EntryRules rules { document.table(), columns, prompts, options, messages };
+    FileCommands commands { document, rules, prompts, dialogs, messages };
+    CommandRunner runner { prompts };
+};
+
+class FileCommandsTest : public ::testing::Test, public FileSession
+{
+};
+
+} // namespace
+
+TEST(FileCommandsExtension, AppendsCsvUnlessTheNameEndsInExactlyIt)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "/logs/contest", "/logs/contest.csv" },
+        { "/logs/contest.CSV", "/logs/contest.CSV.csv" },
+        { "/logs/contest.txt", "/logs/contest.txt.csv" },
+        { "/logs/contest.csv", "/logs/contest.csv" },
+        { "/logs.2012/contest", "/logs.2012/contest.csv" },
+        { "C:\\logs.2012\\contest", "C:\\logs.2012\\contest.csv" },
+    };
+    for (const auto& [chosen, saved] : cases)
+        EXPECT_EQ(
+            FileCommands::withCsvExtension(QString::fromLatin1(chosen)), QString::fromLatin1(saved))
+            << chosen;
 }
 
-void FileCommandsTest::addPosted(const QString& call, const QString& time)
+TEST_F(FileCommandsTest, NewAsksThenStartsAnEmptyLogWithoutAFile)
 {
-    WorkingTable& t = w->table();
-    if (!t.isPending())
-        QVERIFY(t.append());
-    t.setText(Field::Call, call);
-    t.setText(Field::Band, QStringLiteral("144"));
-    t.setText(Field::Mode, QStringLiteral("CW"));
-    t.setText(Field::Time, time);
-    t.setText(Field::Date, QStringLiteral("19.05.2012"));
-    QVERIFY(t.post());
-}
+    run(&FileCommands::aOpenFileExecute); // nothing chosen: nothing happens
+    dialogs.choose(fixture(QStringLiteral("two_qsos.csv")));
+    run(&FileCommands::aOpenFileExecute);
+    ASSERT_EQ(document.table().recordCount(), 2);
 
-QByteArray FileCommandsTest::readAll(const QString& file)
-{
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
-}
-
-void FileCommandsTest::writeFile(const QString& name, const QByteArray& bytes)
-{
-    QFile f(path(name));
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-void FileCommandsTest::extensionRule_data()
-{
-    QTest::addColumn<QString>("chosen");
-    QTest::addColumn<QString>("saved");
-    QTest::newRow("no extension") << "/logs/contest"
-                                  << "/logs/contest.csv";
-    QTest::newRow("upper case") << "/logs/contest.CSV"
-                                << "/logs/contest.CSV.csv";
-    QTest::newRow("other") << "/logs/contest.txt"
-                           << "/logs/contest.txt.csv";
-    QTest::newRow("csv") << "/logs/contest.csv"
-                         << "/logs/contest.csv";
-    QTest::newRow("point in folder") << "/logs.2012/contest"
-                                     << "/logs.2012/contest.csv";
-}
-
-void FileCommandsTest::extensionRule()
-{
-    QFETCH(QString, chosen);
-    QFETCH(QString, saved);
-    QCOMPARE(FileCommands::withCsvExtension(chosen), saved);
-}
-
-void FileCommandsTest::saveAsWritesEveryRecordWhereverTheCursorIs()
-{
-    for (int i = 0; i < 50; ++i)
-        addPosted(QStringLiteral("R%1").arg(i));
-    QVERIFY(w->table().moveTo(49));
-    dialogs.choose(path(QStringLiteral("fifty")));
-    trigger("aSaveAs");
-    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
-    const QByteArray bytes = readAll(path(QStringLiteral("fifty.csv")));
-    QCOMPARE(bytes.count("\r\n"), 51);
-    QVERIFY(bytes.startsWith(kHeader));
-    QVERIFY(bytes.contains(";R0;") && bytes.contains(";R49;"));
-    QCOMPARE(dialogs.requests().back().filter, QStringLiteral("CSV files|*.csv"));
-    QCOMPARE(w->windowTitle(), QStringLiteral("Scriblog  - 0.1.0.0 [fifty.csv]"));
-    QCOMPARE(w->table().currentRow(), 0);
-    QVERIFY(!w->fileCommands().isModified());
-}
-
-void FileCommandsTest::openShowsTheFileWithTheCursorOnTheFirstRecord()
-{
-    writeFile(QStringLiteral("three.csv"),
-        kHeader
-            + ";UA1A;599;599;KO85;144;CW;10:00;;2012-05-19 10:00:00;2012-05-19 00:00:00;1;1;;;\r\n"
-              ";UA2B;59;59;KO86;430;SSB;10:05;;2012-05-19 10:05:00;2012-05-19 00:00:00;2;2;;;\r\n"
-              ";UA3C;599;599;KO87;1300;FM;10:10;;2012-05-19 10:10:00;2012-05-20 "
-              "00:00:00;3;3;;;\r\n");
-    dialogs.choose(path(QStringLiteral("three.csv")));
-    trigger("aOpenFile");
-    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
-    WorkingTable& t = w->table();
-    QCOMPARE(t.recordCount(), 3);
-    QCOMPARE(t.rowCount(), 3);
-    QVERIFY(!t.isPending());
-    QCOMPARE(t.currentRow(), 0);
-    QCOMPARE(w->grid().currentIndex().row(), 0);
-    QCOMPARE(t.record(2).text(Field::Mode), QStringLiteral("FM"));
-    QCOMPARE(t.record(2).dateTime(Field::QsoDate)->days(),
-        DateTime::fromDateAndTime(QDate(2012, 5, 20), QTime(10, 10)).days());
-    QCOMPARE(w->windowTitle(), QStringLiteral("Scriblog  - 0.1.0.0 [three.csv]"));
-    QVERIFY(t.isRequired(Field::Date));
-    QVERIFY(!w->fileCommands().isModified());
-    // A new record is pre-filled from the first record, where the cursor stands.
-    trigger("aNewRecord");
-    QCOMPARE(t.text(Field::Band), QStringLiteral("144"));
-    QCOMPARE(t.text(Field::Mode), QStringLiteral("CW"));
-    QCOMPARE(t.text(Field::Date), QStringLiteral("19.05.2012"));
-}
-
-void FileCommandsTest::newAsksAndEmptiesTheLog()
-{
-    writeFile(
-        QStringLiteral("one.csv"), kHeader + ";UA1A;599;599;;144;CW;10:00;;;2012-05-19;;;;;\r\n");
-    dialogs.choose(path(QStringLiteral("one.csv")));
-    trigger("aOpenFile");
-    QCOMPARE(w->table().recordCount(), 1);
-    prompts.answerYes();
-    trigger("aNewFile");
-    QCOMPARE(prompts.questions(), QStringList { QStringLiteral("msgNewFile") });
-    WorkingTable& t = w->table();
-    QCOMPARE(t.recordCount(), 0);
-    QCOMPARE(t.state(), WorkingTable::State::Insert);
-    QCOMPARE(t.text(Field::Band), QString());
-    QCOMPARE(t.text(Field::RstSent), QStringLiteral("599"));
-    QCOMPARE(w->windowTitle(), QStringLiteral("Scriblog  - 0.1.0.0"));
-    QVERIFY(w->sCurrentFileName.isEmpty());
-    QVERIFY(t.isRequired(Field::Date));
-}
-
-void FileCommandsTest::newAnsweredNoChangesNothing()
-{
-    addPosted(QStringLiteral("A"));
-    w->SetCurrentFileName(path(QStringLiteral("a.csv")));
     prompts.answerNo();
-    trigger("aNewFile");
-    QCOMPARE(w->table().recordCount(), 1);
-    QCOMPARE(w->sCurrentFileName, path(QStringLiteral("a.csv")));
+    run(&FileCommands::aNewFileExecute);
+    EXPECT_EQ(document.table().recordCount(), 2);
+    EXPECT_EQ(document.sCurrentFileName(), fixture(QStringLiteral("two_qsos.csv")));
+
+    prompts.clear();
+    prompts.answerYes();
+    run(&FileCommands::aNewFileExecute);
+    EXPECT_EQ(prompts.texts(), QStringList { QStringLiteral("msgNewFile") });
+    const WorkingTable& t = document.table();
+    EXPECT_EQ(t.recordCount(), 0);
+    EXPECT_EQ(t.state(), WorkingTable::State::Insert);
+    EXPECT_EQ(t.text(Field::Band), QString());
+    EXPECT_EQ(t.text(Field::RstSent), QStringLiteral("599"));
+    EXPECT_TRUE(document.sCurrentFileName().isEmpty());
+    EXPECT_FALSE(document.isModified());
+    EXPECT_TRUE(t.isRequired(Field::Date)) << "the mark set by Open stays for the run";
 }
 
-void FileCommandsTest::failedOpenKeepsTheLogTitleAndFile_data()
+TEST_F(FileCommandsTest, UnsavedChangesAreAskedAboutBeforeTheyAreDropped)
 {
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QString>("expected"); // part of the error text
-    QTest::newRow("unknown column")
-        << QByteArray("LOG_CALL;LOG_FOO\r\nA;B\r\n")
-        << "ProcessCsvHeaderRow: Field LOG_FOO found in file, but not in field definitions";
-    QTest::newRow("first line is a record")
-        << QByteArray(";UA1A;599\r\n") << "Error processing first line of CSV file";
-    QTest::newRow("121 cells") << kHeader + QByteArray(120, ';') + "\r\n"
-                               << "Internal Limit of MAXCOLUMNS (120)";
-    QTest::newRow("vanished after the dialog") << QByteArray() << "No such file";
+    struct Case
+    {
+        const char* command;
+        std::function<void(FileSession&)> run;
+        Prompts::Answer answer;
+        bool goesOn;
+        bool saved;
+    };
+    const auto newFile = [](FileSession& t) { t.run(&FileCommands::aNewFileExecute); };
+    const auto openFile = [](FileSession& t) { t.run(&FileCommands::aOpenFileExecute); };
+    const auto exit = [](FileSession& t) { t.closeQuery(); };
+    const Case cases[] = {
+        { "new", newFile, Prompts::Answer::Yes, true, true },
+        { "new", newFile, Prompts::Answer::No, true, false },
+        { "new", newFile, Prompts::Answer::Cancel, false, false },
+        { "open", openFile, Prompts::Answer::Yes, true, true },
+        { "open", openFile, Prompts::Answer::No, true, false },
+        { "open", openFile, Prompts::Answer::Cancel, false, false },
+        { "exit", exit, Prompts::Answer::Yes, true, true },
+        { "exit", exit, Prompts::Answer::No, true, false },
+        { "exit", exit, Prompts::Answer::Cancel, false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " answered " + std::to_string(int(c.answer)));
+        FileSession t;
+        t.addPosted(QStringLiteral("TYPED"));
+        const QString kept = t.path(QStringLiteral("kept.csv"));
+        const bool yes = c.answer == Prompts::Answer::Yes;
+        // The save dialog (when Yes saves), then the open dialog.
+        if (yes)
+            t.dialogs.choose(kept);
+        t.dialogs.choose(fixture(QStringLiteral("two_qsos.csv")));
+        if (c.command == std::string("new"))
+            t.prompts.answerYes(); // msgNewFile, asked first
+        t.prompts.answer(c.answer);
+        c.run(t);
+        QStringList expected { QStringLiteral("msgSaveLog") };
+        if (c.command == std::string("new"))
+            expected.prepend(QStringLiteral("msgNewFile"));
+        EXPECT_EQ(t.prompts.questions(), expected);
+        EXPECT_EQ(QFile::exists(kept), c.saved);
+        EXPECT_EQ(readAll(kept).contains(";TYPED;"), yes);
+        if (c.command != std::string("exit")) {
+            EXPECT_EQ(t.calls().contains(QStringLiteral("TYPED")), !c.goesOn);
+        }
+        EXPECT_TRUE(t.prompts.errors().isEmpty()) << t.prompts.errors().join(u'|').toStdString();
+    }
 }
 
-void FileCommandsTest::failedOpenKeepsTheLogTitleAndFile()
+TEST_F(FileCommandsTest, OpenSaysOnceHowManyValuesLostCharactersAndWhere)
 {
-    QFETCH(QByteArray, bytes);
-    QFETCH(QString, expected);
+    const QString file = fixture(QStringLiteral("utf8_bom_outside_code_page.csv"));
+    dialogs.choose(file);
+    run(&FileCommands::aOpenFileExecute);
+    EXPECT_EQ(prompts.errors(),
+        QStringList { QStringLiteral(
+            "utf8_bom_outside_code_page.csv, line 3: 2 value(s) held characters that the code page "
+            "windows-1251 lacks; they read as \"?\" and a save would keep the \"?\"") });
+    EXPECT_EQ(document.table().recordCount(), 3);
+    EXPECT_EQ(document.sCurrentFileName(), file);
+    EXPECT_FALSE(document.isModified());
+
+    // A file that the code page holds whole opens without a word.
+    prompts.clear();
+    dialogs.choose(fixture(QStringLiteral("utf8_bom.csv")));
+    run(&FileCommands::aOpenFileExecute);
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'|').toStdString();
+}
+
+TEST_F(FileCommandsTest, AnOpenThatFailsShowsFileLineAndValueAndKeepsTheLog)
+{
     addPosted(QStringLiteral("KEEP"));
-    w->SetCurrentFileName(path(QStringLiteral("current.csv")));
-    if (!bytes.isEmpty())
-        writeFile(QStringLiteral("bad.csv"), bytes);
-    dialogs.choose(path(QStringLiteral("bad.csv")));
-    prompts.answerNo(); // do not save the unsaved log first
-    trigger("aOpenFile");
-    QCOMPARE(prompts.errors().size(), 1);
-    const QString error = prompts.errors().front();
-    QVERIFY2(error.startsWith(QStringLiteral("bad.csv")), qPrintable(error));
-    QVERIFY2(error.contains(expected), qPrintable(error));
-    QCOMPARE(w->table().recordCount(), 1);
-    QCOMPARE(w->table().record(0).text(Field::Call), QStringLiteral("KEEP"));
-    QCOMPARE(w->sCurrentFileName, path(QStringLiteral("current.csv")));
-    QCOMPARE(w->windowTitle(), QStringLiteral("Scriblog  - 0.1.0.0 [current.csv]"));
+    dialogs.choose(path(QStringLiteral("current.csv")));
+    run(&FileCommands::aSaveFileExecute);
+    addPosted(QStringLiteral("TYPED"));
+    prompts.answerNo(); // do not save first
+    dialogs.choose(fixture(QStringLiteral("bad_time_second_record.csv")));
+    run(&FileCommands::aOpenFileExecute);
+    EXPECT_EQ(prompts.errors(),
+        QStringList {
+            QStringLiteral("bad_time_second_record.csv, line 3: msgTimeError 19.05.2012 25:99") });
+    EXPECT_EQ(calls(), (QStringList { "KEEP", "TYPED" }));
+    EXPECT_EQ(document.sCurrentFileName(), path(QStringLiteral("current.csv")));
+    EXPECT_TRUE(document.isModified());
 }
 
-void FileCommandsTest::openThatStopsPartwayCannotOverwriteTheFile()
-{
-    const QByteArray bytes = kHeader
-        + ";UA1A;599;599;;144;CW;10:00;;;2012-05-19;;;;;\r\n"
-          ";UA2B;599;599;;144;CW;25:99;;;2012-05-19;;;;;\r\n"
-          ";UA3C;599;599;;144;CW;10:10;;;2012-05-19;;;;;\r\n";
-    writeFile(QStringLiteral("three.csv"), bytes);
-    dialogs.choose(path(QStringLiteral("three.csv")));
-    trigger("aOpenFile");
-    // The rule that refused the second record said why.
-    QCOMPARE(prompts.errors().size(), 1);
-    QVERIFY2(prompts.errors().front().startsWith(QStringLiteral("msgTimeError")),
-        qPrintable(prompts.errors().front()));
-    QCOMPARE(w->table().recordCount(), 1);
-    QVERIFY(w->sCurrentFileName.isEmpty());
-    QCOMPARE(w->windowTitle(), QStringLiteral("Scriblog  - 0.1.0.0"));
-    QVERIFY(w->fileCommands().isModified());
-    // Save asks for a name instead of writing the shorter log over the file.
-    trigger("aSaveFile");
-    QCOMPARE(dialogs.requests().size(), std::size_t(2));
-    QCOMPARE(readAll(path(QStringLiteral("three.csv"))), bytes);
-}
-
-void FileCommandsTest::failedSaveKeepsTheOldFileAndSaysWhy()
-{
-    addPosted(QStringLiteral("OLD"));
-    dialogs.choose(path(QStringLiteral("log.csv")));
-    trigger("aSaveFile");
-    const QByteArray old = readAll(path(QStringLiteral("log.csv")));
-    QVERIFY(old.contains(";OLD;"));
-    // A folder where the new name should go: the save cannot succeed.
-    QVERIFY(QDir(dir->path()).mkpath(QStringLiteral("blocked.csv")));
-    addPosted(QStringLiteral("NEW"));
-    dialogs.choose(path(QStringLiteral("blocked.csv")));
-    trigger("aSaveAs");
-    QCOMPARE(prompts.errors().size(), 1);
-    QVERIFY2(prompts.errors().front().startsWith(QStringLiteral("blocked.csv")),
-        qPrintable(prompts.errors().front()));
-    QCOMPARE(w->sCurrentFileName, path(QStringLiteral("log.csv")));
-    QCOMPARE(readAll(path(QStringLiteral("log.csv"))), old);
-    QVERIFY(w->fileCommands().isModified());
-    QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList { QStringLiteral("log.csv") });
-}
-
-void FileCommandsTest::saveWithAnUntouchedPendingRecordAsksFirst()
+TEST_F(FileCommandsTest, SaveAskForANameOnceAndSaveAsWritesAgainWhenCancelled)
 {
     addPosted(QStringLiteral("A"));
-    QVERIFY(w->table().append());
-    // Yes: the empty call is reported and nothing is saved.
-    prompts.answerYes();
-    trigger("aSaveFile");
-    QCOMPARE(prompts.texts(), (QStringList { "msgSaveChanges", "msgFieldError LOG_CALL" }));
-    QVERIFY(dialogs.requests().empty());
-    // No: the record is dropped and the log saved.
-    prompts.clear();
-    prompts.answerNo();
-    dialogs.choose(path(QStringLiteral("a.csv")));
-    trigger("aSaveFile");
-    QCOMPARE(prompts.texts(), QStringList { QStringLiteral("msgSaveChanges") });
-    QCOMPARE(readAll(path(QStringLiteral("a.csv"))).count("\r\n"), 2);
+    dialogs.choose(path(QStringLiteral("contest")));
+    run(&FileCommands::aSaveFileExecute);
+    const QString file = path(QStringLiteral("contest.csv"));
+    EXPECT_EQ(document.sCurrentFileName(), file);
+    EXPECT_EQ(dialogs.requests().size(), 1u);
+    EXPECT_EQ(dialogs.requests().back().filter, QStringLiteral("CSV files|*.csv"));
+
+    addPosted(QStringLiteral("B"));
+    run(&FileCommands::aSaveFileExecute);
+    EXPECT_EQ(dialogs.requests().size(), 1u) << "the file has a name: no dialog";
+    EXPECT_TRUE(readAll(file).contains(";B;"));
+
+    addPosted(QStringLiteral("C"));
+    run(&FileCommands::aSaveAsExecute); // the dialog is cancelled
+    EXPECT_EQ(dialogs.requests().size(), 2u);
+    EXPECT_TRUE(readAll(file).contains(";C;"));
+    EXPECT_FALSE(document.isModified());
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'|').toStdString();
 }
 
-void FileCommandsTest::unsavedChangesAreNotDroppedSilently_data()
+TEST_F(FileCommandsTest, ASaveWithoutANameThatIsCancelledWritesNothing)
 {
-    QTest::addColumn<int>("answer");
-    QTest::addColumn<bool>("goesOn");
-    QTest::addColumn<bool>("saved");
-    QTest::newRow("yes saves") << int(Prompts::Answer::Yes) << true << true;
-    QTest::newRow("no discards") << int(Prompts::Answer::No) << true << false;
-    QTest::newRow("cancel stops") << int(Prompts::Answer::Cancel) << false << false;
+    addPosted(QStringLiteral("A"));
+    run(&FileCommands::aSaveFileExecute);
+    EXPECT_TRUE(document.sCurrentFileName().isEmpty());
+    EXPECT_TRUE(document.isModified());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList {});
 }
 
-void FileCommandsTest::unsavedChangesAreNotDroppedSilently()
+TEST_F(FileCommandsTest, ASaveOntoAFullDiskSaysWhyAndKeepsTheOldFileAndTheName)
 {
-    QFETCH(int, answer);
-    QFETCH(bool, goesOn);
-    QFETCH(bool, saved);
-    addPosted(QStringLiteral("TYPED"));
-    prompts.answerYes(); // msgNewFile
-    prompts.answer(Prompts::Answer(answer)); // msgSaveLog
-    dialogs.choose(path(QStringLiteral("kept.csv")));
-    trigger("aNewFile");
-    QCOMPARE(prompts.questions(), (QStringList { "msgNewFile", "msgSaveLog" }));
-    QCOMPARE(w->table().recordCount(), goesOn ? 0 : 1);
-    QCOMPARE(QFile::exists(path(QStringLiteral("kept.csv"))), saved);
-}
+    const QString mountPoint = path(QStringLiteral("small"));
+    SmallFileSystem disk(mountPoint);
+    if (!disk.mounted())
+        GTEST_SKIP() << "mounting a small file system needs root";
+    for (int i = 0; i < 12; ++i)
+        addPosted(QStringLiteral("OLD%1").arg(i));
+    const QString file = mountPoint + QStringLiteral("/log.csv");
+    dialogs.choose(file);
+    run(&FileCommands::aSaveAsExecute);
+    ASSERT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'|').toStdString();
+    const QByteArray old = readAll(file);
+    for (int i = 0; i < 300; ++i)
+        addPosted(QStringLiteral("NEW%1").arg(i));
 
-void FileCommandsTest::exitAsksOnlyOneQuestionAboutUnsavedChanges()
-{
-    addPosted(QStringLiteral("TYPED"));
-    prompts.answerCancel();
-    QVERIFY(!w->close());
-    QCOMPARE(prompts.questions(), QStringList { QStringLiteral("msgSaveLog") });
-    QVERIFY(w->isVisible());
-    prompts.clear();
-    prompts.answerYes();
-    dialogs.choose(path(QStringLiteral("exit.csv")));
-    QVERIFY(w->close());
-    QCOMPARE(prompts.questions(), QStringList { QStringLiteral("msgSaveLog") });
-    QVERIFY(readAll(path(QStringLiteral("exit.csv"))).contains(";TYPED;"));
-}
+    // Save As under a new name, then Save under the old one: neither fits.
+    dialogs.choose(mountPoint + QStringLiteral("/other.csv"));
+    run(&FileCommands::aSaveAsExecute);
+    run(&FileCommands::aSaveFileExecute);
+    EXPECT_EQ(prompts.errors(),
+        (QStringList { "other.csv: Stream write error: No space left on device",
+            "log.csv: Stream write error: No space left on device" }));
+    EXPECT_EQ(readAll(file), old);
+    EXPECT_EQ(document.sCurrentFileName(), file);
+    EXPECT_TRUE(document.isModified());
+    EXPECT_EQ(QDir(mountPoint).entryList(QDir::Files | QDir::Hidden),
+        QStringList { QStringLiteral("log.csv") });
 
-void FileCommandsTest::exitWithoutChangesAsksExitThenThePendingRecord()
-{
-    QVERIFY(w->table().append());
-    prompts.answerNo(); // msgExit
-    QVERIFY(!w->close());
-    QCOMPARE(prompts.questions(), QStringList { QStringLiteral("msgExit") });
-    // Yes, then Yes to post the incomplete record: the missing call keeps the window open.
+    // The close question: Yes tries to save, fails, and the window stays open.
     prompts.clear();
     prompts.answerYes();
-    prompts.answerYes();
-    QVERIFY(!w->close());
-    QCOMPARE(
-        prompts.texts(), (QStringList { "msgExit", "msgSaveChanges", "msgFieldError LOG_CALL" }));
-    // Yes, then No: the record is dropped and the window closes.
-    prompts.clear();
-    prompts.answerYes();
-    prompts.answerNo();
-    QVERIFY(w->close());
-    QCOMPARE(prompts.questions(), (QStringList { "msgExit", "msgSaveChanges" }));
+    EXPECT_FALSE(closeQuery());
+    EXPECT_EQ(prompts.questions(), QStringList { QStringLiteral("msgSaveLog") });
+    EXPECT_EQ(prompts.errors().size(), 1);
+    EXPECT_EQ(readAll(file), old);
 }
 
-void FileCommandsTest::roundTripKeepsEveryKindOfValue()
+TEST_F(FileCommandsTest, TheCloseQuestionWithoutChangesAsksToExitThenAboutThePendingRecord)
 {
-    WorkingTable& t = w->table();
-    QVERIFY(t.append());
-    t.setText(Field::Call, QStringLiteral("UA3ABC"));
-    t.setText(Field::Band, QStringLiteral("144"));
-    t.setText(Field::Mode, QStringLiteral("CW"));
-    t.setText(Field::Time, QStringLiteral("09:05"));
-    t.setText(Field::Date, QStringLiteral("13.12.2010"));
-    t.setText(Field::Cnty, QString::fromUtf8("Hill \"7\"; north\r\nslope Київ"));
-    t.setText(Field::NumberAddRcvd, QStringLiteral("  padded  "));
-    QVERIFY(t.post());
-    addPosted(QStringLiteral("UA1A"));
-    dialogs.choose(path(QStringLiteral("trip.csv")));
-    trigger("aSaveFile");
-    dialogs.choose(path(QStringLiteral("trip.csv")));
-    trigger("aOpenFile");
-    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
-    QCOMPARE(t.recordCount(), 2);
-    const QsoRecord& r = t.record(0);
-    QCOMPARE(r.text(Field::Cnty), QString::fromUtf8("Hill \"7\"; north\r\nslope Київ"));
-    QCOMPARE(r.text(Field::NumberAddRcvd), QStringLiteral("padded"));
-    QVERIFY(r.hasValue(Field::GridSquare)); // an empty text comes back as an empty text
-    QVERIFY(!r.hasValue(Field::Id));
-    QCOMPARE(r.dateTime(Field::QsoDate)->days(),
-        DateTime::fromDateAndTime(QDate(2010, 12, 13), QTime(9, 5)).days());
-    QCOMPARE(t.record(1).text(Field::Call), QStringLiteral("UA1A"));
+    struct Case
+    {
+        const char* name;
+        std::vector<Prompts::Answer> answers;
+        bool closes;
+        QStringList shown;
+    };
+    using A = Prompts::Answer;
+    const Case cases[] = {
+        { "no to exit", { A::No }, false, { "msgExit" } },
+        { "yes, then post the incomplete record", { A::Yes, A::Yes }, false,
+            { "msgExit", "msgSaveChanges", "msgFieldError LOG_CALL" } },
+        { "yes, then drop it", { A::Yes, A::No }, true, { "msgExit", "msgSaveChanges" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileSession t;
+        ASSERT_TRUE(t.document.table().append());
+        for (A a : c.answers)
+            t.prompts.answer(a);
+        EXPECT_EQ(t.closeQuery(), c.closes);
+        EXPECT_EQ(t.prompts.texts(), c.shown);
+    }
 }
-
-QTEST_MAIN(FileCommandsTest)
-#include "FileCommandsTest.moc"

@@ -10,6 +10,8 @@
 #include <QHeaderView>
 #include <QTest>
 
+#include "Version.h"
+
 // The first start in an empty folder creates the language file after its warning; a test of
 // something else takes that one warning out of the texts it checks.
 inline void takeLanguageFileWarning(ScriptedPrompts& prompts)
@@ -94,3 +96,15 @@ private:
     TMainWindow& m_window;
     int m_keys = 0;
 };
+
+// The version the build sets (CMake's project version), four numbers.
+inline QString buildVersion() { return QStringLiteral(SCRIBLOG_VERSION_TEXT); }
+
+// The window's title as the build's version and the file name make it.
+inline QString titleFor(const QString& fileName = {})
+{
+    QString title = QStringLiteral("Scriblog  - ") + buildVersion();
+    if (!fileName.isEmpty())
+        title += QStringLiteral(" [") + fileName + u']';
+    return title;
+}

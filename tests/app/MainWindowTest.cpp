@@ -94,10 +94,14 @@ QStringList MainWindowTest::calls() const { return GuiDriver(*w).calls(); }
 
 void MainWindowTest::titleCarriesTheVersion()
 {
-    QCOMPARE(w->windowTitle(), QStringLiteral("Scriblog  - 0.1.0.0"));
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+$"))
+                 .match(buildVersion())
+                 .hasMatch(),
+        qPrintable(buildVersion()));
+    QCOMPARE(w->windowTitle(), titleFor());
     w->SetCurrentFileName(QStringLiteral("/home/op/logs/field day.csv"));
-    QCOMPARE(w->windowTitle(), QStringLiteral("Scriblog  - 0.1.0.0 [field day.csv]"));
-    QCOMPARE(w->sCurrentFileName, QStringLiteral("/home/op/logs/field day.csv"));
+    QCOMPARE(w->windowTitle(), titleFor(QStringLiteral("field day.csv")));
+    QCOMPARE(w->document().sCurrentFileName(), QStringLiteral("/home/op/logs/field day.csv"));
 }
 
 void MainWindowTest::gridShowsTheFourteenColumnsInOrder()
@@ -326,7 +330,7 @@ void MainWindowTest::aboutOpensTheMakersPage()
 {
     QAction* about = w->findChild<QAction*>(QStringLiteral("miAbout"));
     about->trigger();
-    QCOMPARE(prompts.texts(), QStringList { QStringLiteral("Scriblog 0.1.0.0") });
+    QCOMPARE(prompts.texts(), QStringList { QStringLiteral("Scriblog ") + buildVersion() });
     w->appStorage().writeString(QStringLiteral("Program"), QStringLiteral("AboutUrl"),
         QStringLiteral("https://example.org/scriblog"));
     about->trigger();

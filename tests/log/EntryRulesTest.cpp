@@ -31,6 +31,11 @@ struct ModeCase
     const char* rst;
 };
 
+void PrintTo(const ModeCase& c, std::ostream* out)
+{
+    *out << "mode \"" << c.mode << "\" gives " << c.rst;
+}
+
 class PrefillByModeTest : public EntryRulesTest, public ::testing::WithParamInterface<ModeCase>
 {
 };

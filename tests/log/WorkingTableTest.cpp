@@ -32,8 +32,12 @@ struct CountingObserver : TableObserver
     int posted = 0;
     int deleted = 0;
     int resets = 0;
-    void recordPosted(int) override { ++posted; }
-    void recordDeleted(int) override { ++deleted; }
+    void recordInserted(int) override { ++posted; }
+    void recordReplaced(int) override { ++posted; }
+    void recordsDeleted(const std::vector<int>& indexes) override
+    {
+        deleted += static_cast<int>(indexes.size());
+    }
     void reset() override { ++resets; }
 };
 

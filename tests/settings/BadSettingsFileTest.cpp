@@ -34,6 +34,8 @@ QByteArray huge()
     return b;
 }
 
+void PrintTo(const BadFile& c, std::ostream* out) { *out << c.name; }
+
 class BadSettingsFile : public ::testing::TestWithParam<BadFile>
 {
 };

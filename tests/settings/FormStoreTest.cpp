@@ -235,6 +235,11 @@ struct ShowCmdCase
     WindowPlacement::ShowCmd expected;
 };
 
+void PrintTo(const ShowCmdCase& c, std::ostream* out)
+{
+    *out << "ShowCmd=" << (c.value ? c.value : "(none)");
+}
+
 class ShowCmdMapping : public ::testing::TestWithParam<ShowCmdCase>
 {
 };
@@ -285,6 +290,8 @@ struct PlacementCase
     bool applied;
     int left, top, right, bottom;
 };
+
+void PrintTo(const PlacementCase& c, std::ostream* out) { *out << c.name; }
 
 class PlacementRestore : public ::testing::TestWithParam<PlacementCase>
 {

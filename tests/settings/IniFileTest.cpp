@@ -25,6 +25,12 @@ struct ReadCase
     const char* expected; // nullptr: absent
 };
 
+void PrintTo(const ReadCase& c, std::ostream* out)
+{
+    *out << "[" << c.section << "] " << c.key << " in \""
+         << QByteArray(c.file).toPercentEncoding(" []=;").toStdString() << "\"";
+}
+
 class IniFileRead : public ::testing::TestWithParam<ReadCase>
 {
 };

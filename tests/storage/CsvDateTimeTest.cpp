@@ -1,4 +1,5 @@
 #include "CsvDateTime.h"
+#include "CaseName.h"
 
 #include <QLocale>
 
@@ -11,6 +12,11 @@ struct ParseCase
     const char* text;
     const char* expected; // "yyyy-MM-dd HH:mm:ss", nullptr when the text must not read
 };
+
+void PrintTo(const ParseCase& c, std::ostream* out)
+{
+    *out << "\"" << c.text << "\" reads as " << (c.expected ? c.expected : "nothing");
+}
 
 class ParseDateTime : public ::testing::TestWithParam<ParseCase>
 {
@@ -63,7 +69,10 @@ INSTANTIATE_TEST_SUITE_P(Cases,
         ParseCase { "2012-05-19  12:34", nullptr },
         ParseCase { "\"2012-05-19\"", nullptr },
         ParseCase { "2012.05.19", nullptr },
-        ParseCase { "abcd", nullptr }));
+        ParseCase { "abcd", nullptr }),
+    [](const ::testing::TestParamInfo<ParseCase>& info) {
+        return caseName(info.index, info.param.text);
+    });
 
 TEST(CsvDateTime, WritesTheFixedFormWhateverTheLocale)
 {

@@ -1,3 +1,4 @@
+#include "CaseName.h"
 #include "CodePage.h"
 #include "CsvError.h"
 #include "CsvTable.h"
@@ -27,6 +28,8 @@ struct FileCase
     const char* error; // expected message, "%f" standing for the file's path; nullptr: reads
     int line;
 };
+
+void PrintTo(const FileCase& c, std::ostream* out) { *out << c.file; }
 
 class ReadFixture : public ::testing::TestWithParam<FileCase>
 {
@@ -83,7 +86,10 @@ INSTANTIATE_TEST_SUITE_P(Files,
         FileCase { "quoted_crlf.csv", 2, nullptr, 0 },
         FileCase { "fewer_and_more_cells.csv", 2, nullptr, 0 },
         FileCase { "odd_cells.csv", 1, nullptr, 0 },
-        FileCase { "duplicate_column.csv", 1, nullptr, 0 }));
+        FileCase { "duplicate_column.csv", 1, nullptr, 0 }),
+    [](const ::testing::TestParamInfo<FileCase>& info) {
+        return caseName(info.index, info.param.file);
+    });
 
 TEST(CsvRead, LineEndsAllGiveTheSameValues)
 {
@@ -370,6 +376,45 @@ TEST(CsvRead, AFailedLoadDropsWhatTheTableHeld)
     t.open();
     EXPECT_EQ(t.headerText(), QString::fromLatin1(StorageTest::kHeader));
     EXPECT_EQ(t.columns()[1].physical, 1);
+}
+
+TEST(CsvRead, TheHeaderObeysTheLineLimitAndNamesInMessagesAreCut)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray header;
+        QString message; // after the table name, where the message carries one
+    };
+    const QString longName = QStringLiteral("LOG_") + QString(96, u'X');
+    const Case cases[] = {
+        { "first line of 20000 characters", QByteArray(20000, 'A'),
+            QStringLiteral("CSV string is too long: ") + QString(40, u'A')
+                + QStringLiteral("...") },
+        { "first line of 9000 Cyrillic letters", QString(9000, QChar(0x0416)).toUtf8(),
+            QStringLiteral(
+                "JvCsvData - Internal Limit of MAXCOLUMNS (120) reached. CSV Data has too "
+                "many columns") },
+        { "an unknown name of 100 characters", ("LOG_CALL;" + longName).toLatin1(),
+            QStringLiteral("ProcessCsvHeaderRow: Field ") + longName.left(40)
+                + QStringLiteral("... found in file, but not in field definitions") },
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("header.csv"));
+    for (const Case& c : cases) {
+        ASSERT_TRUE(StorageTest::writeBytes(path, "\xEF\xBB\xBF" + c.header + "\r\n;DL1ABC\r\n"));
+        CsvTable t;
+        try {
+            t.loadFromFile(path);
+            ADD_FAILURE() << c.name << ": read";
+        } catch (const CsvError& e) {
+            EXPECT_EQ(e.line(), 1) << c.name;
+            EXPECT_TRUE(e.message().endsWith(c.message)) << c.name << ": " << e.what();
+            // The reason stays short, whatever the size of the first line.
+            EXPECT_LT(e.message().size(), path.size() + 120) << c.name;
+        }
+        EXPECT_FALSE(t.isOpen()) << c.name;
+    }
 }
 
 } // namespace

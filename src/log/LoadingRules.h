@@ -1,0 +1,36 @@
+#pragma once
+
+#include "TableEvents.h"
+
+#include <QString>
+
+#include <optional>
+
+class MessageTexts;
+class WorkingTable;
+
+// The rules a record copied from a log file passes on its way into a working table: no
+// required column is checked and nothing is pre-filled, since the stored values are the
+// record; only LOG_QSO_DATE is computed from the date and the time. A record whose date and
+// time do not read is refused, and refusal() says why, for the caller to report with the
+// file's line. Nothing is shown to the user from here: a log opened without a window uses
+// these rules too.
+class LoadingRules : public TableEvents
+{
+public:
+    explicit LoadingRules(const MessageTexts& messages);
+
+    bool beforePost(WorkingTable& table) override;
+
+    // Why the last post was refused ("msgTimeError 19.05.2012 25:99"); empty when it was not.
+    QString refusal() const { return m_refusal; }
+
+    // Sets LOG_QSO_DATE of the pending record from the texts of LOG_DATE and LOG_TIME. When
+    // they do not read, the field is left alone and the message names the part that failed
+    // and both texts.
+    static std::optional<QString> setQsoDate(WorkingTable& table, const MessageTexts& messages);
+
+private:
+    const MessageTexts& m_messages;
+    QString m_refusal;
+};

@@ -1,0 +1,121 @@
+#include "LogDocument.h"
+
+#include "AppError.h"
+#include "CodePage.h"
+#include "CsvError.h"
+#include "CsvTable.h"
+#include "LoadingRules.h"
+#include "LogDocumentObserver.h"
+#include "TableTransfer.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+LogDocument::LogDocument(const CodePage& codePage, const RegionalSettings& regional)
+    : m_codePage(codePage)
+    , m_regional(regional)
+    , mdLog(&codePage)
+{
+    mdLog.setRegionalSettings(&m_regional);
+    mdLog.addObserver(this);
+}
+
+LogDocument::~LogDocument() { mdLog.removeObserver(this); }
+
+void LogDocument::addObserver(LogDocumentObserver* observer) { m_observers.push_back(observer); }
+
+void LogDocument::removeObserver(LogDocumentObserver* observer)
+{
+    std::erase(m_observers, observer);
+}
+
+void LogDocument::SetCurrentFileName(const QString& name)
+{
+    m_fileName = name;
+    // Told also when the name stays: the title is set from it after every command.
+    for (LogDocumentObserver* o : m_observers)
+        o->fileNameChanged(m_fileName);
+}
+
+void LogDocument::setModified(bool modified)
+{
+    if (modified == m_modified)
+        return;
+    m_modified = modified;
+    for (LogDocumentObserver* o : m_observers)
+        o->modifiedChanged(m_modified);
+}
+
+void LogDocument::newLog()
+{
+    mdLog.emptyTable();
+    SetCurrentFileName(QString());
+    setModified(false);
+}
+
+LogDocument::OpenReport LogDocument::open(const QString& path, const MessageTexts& messages)
+{
+    // The file table reads a missing file as an empty log; a file that vanished after it was
+    // chosen must not replace the open log with nothing.
+    if (!QFileInfo::exists(path))
+        throw CsvError(
+            QStringLiteral("Cannot open file \"%1\". %2").arg(path, u"No such file"), 0, path);
+    CsvTable mdCsvLog(&m_codePage);
+    mdCsvLog.loadFromFile(path);
+
+    // The records go into a table of their own first: the open log is not touched until
+    // every record of the file is in.
+    WorkingTable loaded(&m_codePage);
+    loaded.setRegionalSettings(&m_regional);
+    LoadingRules rules(messages);
+    loaded.setEvents(&rules);
+    TableTransfer::LostCharacters lost;
+    int copied = 0;
+    try {
+        copied = TableTransfer::loadFromDataSet(loaded, mdCsvLog, &lost);
+    } catch (const AppError& e) {
+        throw AppError(
+            e.reason(), path, e.line() > 0 ? e.line() : mdCsvLog.lineOf(loaded.recordCount()));
+    } catch (const std::exception& e) {
+        throw AppError(QString::fromUtf8(e.what()), path, mdCsvLog.lineOf(loaded.recordCount()));
+    }
+    if (copied < mdCsvLog.recordCount()) {
+        const QString reason = rules.refusal().isEmpty()
+            ? QStringLiteral("The record could not be taken into the log")
+            : rules.refusal();
+        throw AppError(reason, path, mdCsvLog.lineOf(copied));
+    }
+
+    OpenReport report;
+    report.records = copied;
+    report.valuesWithLostCharacters = lost.values;
+    report.firstLostLine = lost.values > 0 ? mdCsvLog.lineOf(lost.firstRecord) : 0;
+
+    mdLog.replaceRecords(loaded.takeRecords());
+    // From now on, for the rest of the run, a record needs its date too.
+    for (Field f : { Field::Call, Field::Date, Field::Time, Field::Mode, Field::Band })
+        mdLog.setRequired(f, true);
+    SetCurrentFileName(path);
+    setModified(false);
+    return report;
+}
+
+bool LogDocument::save(const QString& path)
+{
+    WorkingTable::ControlsHold hold(mdLog);
+    if (!mdLog.checkBrowseMode())
+        return false;
+    mdLog.first();
+    CsvTable mdCsvLog(&m_codePage);
+    mdCsvLog.saveLog(mdLog, path);
+    SetCurrentFileName(path);
+    setModified(false);
+    return true;
+}
+
+void LogDocument::write(ByteSink& sink) const
+{
+    CsvTable mdCsvLog(&m_codePage);
+    mdCsvLog.writeLog(mdLog, sink);
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "TableEvents.h"
+#include "WorkingTable.h"
+
+#include <QString>
+
+#include <vector>
+
+class ByteSink;
+class CodePage;
+class LogDocumentObserver;
+class MessageTexts;
+struct RegionalSettings;
+
+// The log being edited: the working table, the file it belongs to (sCurrentFileName) and
+// whether it changed since it was last opened or saved. Opening and saving go through the
+// file table. Everything that works on a whole log - the window's file commands, the
+// command-line converter, a recovery journal - works through this document; it knows no
+// window. The code page and the regional settings are handed in and must outlive it.
+class LogDocument : private TableObserver
+{
+public:
+    // What an open found besides the records.
+    struct OpenReport
+    {
+        int records = 0;
+        // Text values that held characters the code page lacks; they read as "?".
+        int valuesWithLostCharacters = 0;
+        // The file's line of the first of them; 0 when there is none.
+        int firstLostLine = 0;
+    };
+
+    LogDocument(const CodePage& codePage, const RegionalSettings& regional);
+    ~LogDocument() override;
+    LogDocument(const LogDocument&) = delete;
+    LogDocument& operator=(const LogDocument&) = delete;
+
+    WorkingTable& table() { return mdLog; }
+    const WorkingTable& table() const { return mdLog; }
+    const CodePage& codePage() const { return m_codePage; }
+    const RegionalSettings& regionalSettings() const { return m_regional; }
+
+    // Full path of the log's file; empty while the log has none.
+    QString sCurrentFileName() const { return m_fileName; }
+    void SetCurrentFileName(const QString& name);
+    bool isModified() const { return m_modified; }
+    void setModified(bool modified);
+
+    void addObserver(LogDocumentObserver* observer);
+    void removeObserver(LogDocumentObserver* observer);
+
+    // An empty log without a file and without unsaved changes. A record still pending is
+    // settled by the table's rules first.
+    void newLog();
+
+    // Reads the whole file and copies its records through the loading rules into a new
+    // table; only when every record is in does that table's content replace the log (one
+    // logReplaced for the observers), the file become the current one and the log count as
+    // saved. Anything that fails - the file, a line, a record whose date and time do not
+    // read - throws AppError naming the file, the line where there is one and the reason,
+    // and leaves the log, its file and its unsaved state exactly as they were. The texts of
+    // the rules' messages come from `messages`.
+    OpenReport open(const QString& path, const MessageTexts& messages);
+
+    // Settles a pending record, then writes every record, from the first, to the file at
+    // path (see CsvTable::saveLog); the file becomes the current one and the log counts as
+    // saved, with the cursor on the first record. False when the pending record was refused
+    // (its rule has shown why) and nothing was written. A file that cannot be written throws
+    // AppError; the old file, the current file and the unsaved state stay as they were.
+    bool save(const QString& path);
+    // The bytes the file would get, for a caller that has its own destination.
+    void write(ByteSink& sink) const;
+
+private:
+    void recordInserted(int) override { setModified(true); }
+    void recordReplaced(int) override { setModified(true); }
+    void recordsDeleted(const std::vector<int>&) override { setModified(true); }
+    void logReplaced() override { setModified(true); }
+    void logEmptied() override { setModified(true); }
+
+    const CodePage& m_codePage;
+    const RegionalSettings& m_regional;
+    WorkingTable mdLog;
+    QString m_fileName;
+    bool m_modified = false;
+    std::vector<LogDocumentObserver*> m_observers;
+};

@@ -1,0 +1,251 @@
+#include "WorkingTable.h"
+
+#include "RegionalSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <functional>
+#include <new>
+#include <string>
+#include <vector>
+
+// Counts the heap allocations made while a test asks for it; every other allocation of the
+// program passes through unchanged.
+namespace {
+std::atomic<bool> g_counting { false };
+std::atomic<long> g_allocations { 0 };
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    if (g_counting)
+        ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return ::operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+// A copy of the log kept from the record events alone, as a recovery journal replays them.
+class ReplayedLog : public TableObserver
+{
+public:
+    explicit ReplayedLog(const WorkingTable& table)
+        : m_table(table)
+    {
+    }
+
+    void recordInserted(int i) override
+    {
+        records.insert(records.begin() + i, m_table.record(i));
+        log.push_back("inserted " + std::to_string(i));
+    }
+    void recordReplaced(int i) override
+    {
+        records[static_cast<std::size_t>(i)] = m_table.record(i);
+        log.push_back("replaced " + std::to_string(i));
+    }
+    void recordsDeleted(const std::vector<int>& indexes) override
+    {
+        for (auto it = indexes.rbegin(); it != indexes.rend(); ++it)
+            records.erase(records.begin() + *it);
+        std::string line = "deleted";
+        for (int i : indexes)
+            line += " " + std::to_string(i);
+        log.push_back(line);
+    }
+    void logReplaced() override
+    {
+        records.clear();
+        for (int i = 0; i < m_table.recordCount(); ++i)
+            records.push_back(m_table.record(i));
+        log.push_back("replaced all");
+    }
+    void logEmptied() override
+    {
+        records.clear();
+        log.push_back("emptied");
+    }
+
+    std::vector<QsoRecord> records;
+    std::vector<std::string> log;
+
+private:
+    const WorkingTable& m_table;
+};
+
+QsoRecord qso(const char* call)
+{
+    QsoRecord r;
+    r.setText(Field::Call, QString::fromLatin1(call));
+    return r;
+}
+
+class RecordEventsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        table.setRegionalSettings(&rs);
+        table.addObserver(&copy);
+    }
+
+    void add(const char* call)
+    {
+        ASSERT_TRUE(table.append());
+        table.setText(Field::Call, QString::fromLatin1(call));
+        ASSERT_TRUE(table.post());
+    }
+
+    std::vector<QsoRecord> records() const
+    {
+        std::vector<QsoRecord> out;
+        for (int i = 0; i < table.recordCount(); ++i)
+            out.push_back(table.record(i));
+        return out;
+    }
+
+    RegionalSettings rs;
+    WorkingTable table;
+    ReplayedLog copy { table };
+};
+
+} // namespace
+
+TEST_F(RecordEventsTest, AReplayOfTheEventsGivesTheLogAfterEveryStep)
+{
+    struct Step
+    {
+        const char* name;
+        std::function<void()> act;
+        std::vector<std::string> events;
+    };
+    const std::vector<Step> steps = {
+        { "append three", [&] { add("A"), add("B"), add("C"); },
+            { "inserted 0", "inserted 1", "inserted 2" } },
+        { "insert before the second",
+            [&] {
+                ASSERT_TRUE(table.moveTo(1));
+                ASSERT_TRUE(table.insert());
+                table.setText(Field::Call, QStringLiteral("X"));
+                ASSERT_TRUE(table.post());
+            },
+            { "inserted 1" } },
+        { "edit the third",
+            [&] {
+                ASSERT_TRUE(table.moveTo(2));
+                table.setText(Field::Call, QStringLiteral("B2"));
+                ASSERT_TRUE(table.post());
+            },
+            { "replaced 2" } },
+        { "a new record dropped is no event",
+            [&] {
+                ASSERT_TRUE(table.append());
+                table.setText(Field::Call, QStringLiteral("DROPPED"));
+                ASSERT_TRUE(table.cancel());
+            },
+            {} },
+        { "delete the current",
+            [&] {
+                ASSERT_TRUE(table.moveTo(0));
+                ASSERT_TRUE(table.deleteCurrent());
+            },
+            { "deleted 0" } },
+        { "delete several in one pass",
+            [&] {
+                table.deleteRows({ 2, 0 });
+            },
+            { "deleted 0 2" } },
+        { "a bulk load is one event",
+            [&] {
+                WorkingTable::BulkChange bulk(table);
+                for (const char* c : { "D", "E", "F", "G" })
+                    add(c);
+                ASSERT_TRUE(table.moveTo(1));
+                ASSERT_TRUE(table.deleteCurrent());
+            },
+            { "replaced all" } },
+        { "whole log replaced",
+            [&] {
+                table.replaceRecords({ qso("P"), qso("Q") });
+            },
+            { "replaced all" } },
+        { "emptied", [&] { table.emptyTable(); }, { "emptied" } },
+        { "a bulk change that changes nothing is no event",
+            [&] { WorkingTable::BulkChange bulk(table); }, {} },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        copy.log.clear();
+        step.act();
+        EXPECT_EQ(copy.log, step.events);
+        EXPECT_TRUE(copy.records == records());
+    }
+}
+
+TEST_F(RecordEventsTest, RecordEventsReachTheObserversWhileTheirViewsAreHeld)
+{
+    add("A");
+    WorkingTable::ControlsHold hold(table);
+    add("B");
+    ASSERT_TRUE(table.deleteCurrent());
+    EXPECT_EQ(copy.log, (std::vector<std::string> { "inserted 0", "inserted 1", "deleted 1" }));
+}
+
+TEST_F(RecordEventsTest, AnObserverMayLeaveWhileItIsTold)
+{
+    struct Leaving : TableObserver
+    {
+        WorkingTable* table = nullptr;
+        int told = 0;
+        void recordInserted(int) override
+        {
+            ++told;
+            table->removeObserver(this);
+        }
+    } leaving;
+    leaving.table = &table;
+    WorkingTable::ControlsHold hold(table);
+    table.addObserver(&leaving);
+    add("A");
+    add("B");
+    EXPECT_EQ(leaving.told, 1);
+    EXPECT_EQ(copy.log, (std::vector<std::string> { "inserted 0", "inserted 1" }));
+}
+
+TEST_F(RecordEventsTest, PostingWhileObserversAreHeldCopiesNothingPerRecord)
+{
+    // Observers that take nothing for themselves: whatever is allocated is the table's.
+    struct Counting : TableObserver
+    {
+        int inserted = 0;
+        void recordInserted(int) override { ++inserted; }
+    } first, second;
+    table.removeObserver(&copy);
+    table.addObserver(&first);
+    table.addObserver(&second);
+    WorkingTable::ControlsHold hold(table);
+    table.reserve(200);
+    long allocations = 0;
+    for (int i = 0; i < 100; ++i) {
+        ASSERT_TRUE(table.append());
+        table.setText(Field::Call, QStringLiteral("R%1").arg(i));
+        g_allocations = 0;
+        g_counting = true;
+        const bool posted = table.post();
+        g_counting = false;
+        ASSERT_TRUE(posted);
+        allocations += g_allocations;
+    }
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(first.inserted, 100);
+    EXPECT_EQ(second.inserted, 100);
+}
