@@ -1,7 +1,11 @@
 // Times the log's bulk paths and reports memory: appending records to the working table,
 // copying them to the file table, writing, reading and copying back. Prints figures only.
 
+#include "CodePage.h"
 #include "CsvTable.h"
+#include "LogDocument.h"
+#include "MessageTexts.h"
+#include "RegionalSettings.h"
 #include "TableTransfer.h"
 #include "WorkingTable.h"
 
@@ -15,17 +19,26 @@
 
 namespace {
 
-long residentKiB()
+long statusKiB(const char* key)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
+    const QByteArray wanted(key);
     for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').front().toLong();
+        if (line.startsWith(wanted))
+            return line.mid(wanted.size()).trimmed().split(' ').front().toLong();
     }
     return -1;
 }
+
+long residentKiB() { return statusKiB("VmRSS:"); }
+
+// The message labels' names stand for their texts.
+struct NameMessages : MessageTexts
+{
+    QString message(const QString& name) const override { return name; }
+};
 
 void report(const char* what, int records, qint64 ms)
 {
@@ -81,5 +94,18 @@ int main(int argc, char* argv[])
         report("copy to the working table", table.recordCount(), timer.restart());
     }
     report("after the file table is gone", table.recordCount(), 0);
+
+    // The program's own paths: the document streams the log to the file, and opens a file
+    // into a table of its own before it replaces the log.
+    RegionalSettings rs;
+    LogDocument document(CodePage::system(), rs);
+    document.table().replaceRecords(table.takeRecords());
+    timer.restart();
+    document.save(dir.filePath(QStringLiteral("document.csv")));
+    report("document save (streamed)", document.table().recordCount(), timer.restart());
+    NameMessages messages;
+    document.open(dir.filePath(QStringLiteral("document.csv")), messages);
+    report("document open (all or nothing)", document.table().recordCount(), timer.restart());
+    std::printf("peak RSS %ld MiB\n", statusKiB("VmHWM:") / 1024);
     return 0;
 }

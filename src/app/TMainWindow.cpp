@@ -185,8 +185,13 @@ TMainWindow::~TMainWindow()
 {
     m_appStorage.setWriteFailedHandler(nullptr);
     m_document.removeObserver(this);
-    // The document outlives the window: its table must not call the rules after they are
-    // gone. The grid and its model are the window's children and leave with it.
+    // The grid, its model and its delegate are children that outlive this body. A cell still
+    // open is abandoned rather than handed to the log, and nothing they do while they are
+    // torn down reaches the window, its rules or its prompts.
+    dbgLog->refreshCurrentCell();
+    for (QObject* child : std::initializer_list<QObject*> { dbgLog, m_model, m_delegate })
+        child->disconnect(this);
+    // The document outlives the window: its table must not call the rules after they are gone.
     mdLog.setEvents(nullptr);
 }
 

@@ -288,33 +288,30 @@ void WorkingTable::emptyTable()
     announce([](TableObserver& o) { o.logEmptied(); });
 }
 
-void WorkingTable::replaceRecords(std::vector<QsoRecord> records)
+std::vector<QsoRecord> WorkingTable::swapRecords(std::vector<QsoRecord> records)
 {
     notify([](TableObserver& o) { o.aboutToReset(); });
     dropPending();
-    m_records = std::move(records);
+    std::swap(m_records, records);
     m_current = m_records.empty() ? -1 : 0;
     notify([this](TableObserver& o) {
         o.reset();
         o.currentChanged(m_current);
         o.stateChanged();
     });
+    return records;
+}
+
+void WorkingTable::replaceRecords(std::vector<QsoRecord> records)
+{
+    swapRecords(std::move(records));
     // Inside a bulk change this is one more change of the same bulk.
     announce([](TableObserver& o) { o.logReplaced(); });
 }
 
 std::vector<QsoRecord> WorkingTable::takeRecords()
 {
-    notify([](TableObserver& o) { o.aboutToReset(); });
-    dropPending();
-    std::vector<QsoRecord> records = std::move(m_records);
-    m_records.clear();
-    m_current = -1;
-    notify([](TableObserver& o) {
-        o.reset();
-        o.currentChanged(-1);
-        o.stateChanged();
-    });
+    std::vector<QsoRecord> records = swapRecords({});
     announce([](TableObserver& o) { o.logEmptied(); });
     return records;
 }

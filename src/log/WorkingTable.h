@@ -175,6 +175,8 @@ private:
     template <typename F> void announce(F&& f);
     void endBulkChange();
     void dropPending();
+    // Puts these records in the place of the log's, cursor on the first; returns the old ones.
+    std::vector<QsoRecord> swapRecords(std::vector<QsoRecord> records);
 
     const CodePage* m_codePage;
     const RegionalSettings* m_regional = nullptr;
