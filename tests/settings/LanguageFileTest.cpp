@@ -25,6 +25,8 @@ struct ValueCase
     const char* expected;
 };
 
+void PrintTo(const ValueCase& c, std::ostream* out) { *out << c.name; }
+
 class LanguageValue : public ::testing::TestWithParam<ValueCase>
 {
 };
