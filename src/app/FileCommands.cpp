@@ -84,12 +84,7 @@ void FileCommands::aOpenFileExecute()
     const LogDocument::OpenReport report = m_document.open(*path, m_messages);
     if (report.valuesWithLostCharacters > 0) {
         // Said once for the whole file: how much was lost and where to look first.
-        m_prompts.error(formatAppError(
-            AppError(QStringLiteral("%1 value(s) held characters that the code page %2 lacks; they "
-                                    "read as \"?\" and a save would keep the \"?\"")
-                         .arg(report.valuesWithLostCharacters)
-                         .arg(m_document.codePage().name()),
-                *path, report.firstLostLine)));
+        m_prompts.error(formatAppError(m_document.lostCharactersWarning(report, *path)));
     }
 }
 

@@ -20,7 +20,12 @@ std::unique_ptr<IniFile> AppStorage::open(const QString& configFolder, const QSt
     QString seed;
     if (!seedFolder.isEmpty() && QDir(seedFolder) != QDir(configFolder))
         seed = QDir(seedFolder).filePath(fileName);
-    auto ini = std::make_unique<IniFile>(path, seed);
+    return openFile(path, seed);
+}
+
+std::unique_ptr<IniFile> AppStorage::openFile(const QString& path, const QString& seedPath)
+{
+    auto ini = std::make_unique<IniFile>(path, seedPath);
     const QString before = CodePage::system().name();
     CodePage::setSystem(codePageProblem(*ini).isEmpty()
             ? ProgramSettings::read(*ini).codePage

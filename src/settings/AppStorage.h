@@ -18,6 +18,8 @@ public:
     // changed the code page, reads the file again in it. A code page the program cannot use
     // (codePageProblem) gives windows-1251 instead.
     static std::unique_ptr<IniFile> open(const QString& configFolder, const QString& seedFolder);
+    // The same for a settings file of any name (the converter's --ini); no seed when empty.
+    static std::unique_ptr<IniFile> openFile(const QString& path, const QString& seedPath);
     // The same with the program's own folders.
     static std::unique_ptr<IniFile> open();
 

@@ -101,6 +101,15 @@ LogDocument::OpenReport LogDocument::open(const QString& path, const MessageText
     return report;
 }
 
+AppError LogDocument::lostCharactersWarning(const OpenReport& report, const QString& path) const
+{
+    return AppError(QStringLiteral("%1 value(s) held characters that the code page %2 lacks; they "
+                                   "read as \"?\" and a save would keep the \"?\"")
+                        .arg(report.valuesWithLostCharacters)
+                        .arg(m_codePage.name()),
+        path, report.firstLostLine);
+}
+
 bool LogDocument::save(const QString& path)
 {
     WorkingTable::ControlsHold hold(mdLog);

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+class AppError;
 class ByteSink;
 class CodePage;
 class LogDocumentObserver;
@@ -62,6 +63,9 @@ public:
     // and leaves the log, its file and its unsaved state exactly as they were. The texts of
     // the rules' messages come from `messages`.
     OpenReport open(const QString& path, const MessageTexts& messages);
+    // What an open whose report counts values with lost characters tells the user, once for
+    // the whole file: how many, the code page, and the line of the first one.
+    AppError lostCharactersWarning(const OpenReport& report, const QString& path) const;
 
     // Settles a pending record, then writes every record, from the first, to the file at
     // path (see CsvTable::saveLog); the file becomes the current one and the log counts as

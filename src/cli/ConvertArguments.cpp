@@ -1,0 +1,327 @@
+#include "ConvertArguments.h"
+
+#include "Conversions.h"
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+using Command = ConvertRequest::Command;
+
+constexpr const char* kProgram = "scriblog-convert";
+
+// Which commands take an option.
+enum CommandSet : unsigned {
+    Adif = 1U << 0,
+    Cabrillo = 1U << 1,
+    Edi = 1U << 2,
+    Check = 1U << 3,
+    Exports = Adif | Cabrillo | Edi,
+    All = Exports | Check,
+};
+
+unsigned bitOf(Command command)
+{
+    switch (command) {
+    case Command::Adif:
+        return Adif;
+    case Command::Cabrillo:
+        return Cabrillo;
+    case Command::Edi:
+        return Edi;
+    case Command::Check:
+        return Check;
+    }
+    return 0;
+}
+
+struct CommandName
+{
+    Command command;
+    const char* name;
+    const char* synopsis;
+    const char* purpose;
+};
+
+const CommandName kCommands[] = {
+    { Command::Adif, "adif", "LOG.csv [-o OUT.adi]", "write the log as an ADIF file" },
+    { Command::Cabrillo, "cabrillo", "LOG.csv --template NAME [options] [-o OUT.cbr]",
+        "write the log as a Cabrillo file" },
+    { Command::Edi, "edi", "LOG.csv [options] [-o OUT.edi]",
+        "write a one-band log as an EDI (REG1TEST) file" },
+    { Command::Check, "check", "LOG.csv [options]",
+        "list what an export would stop on or a contest robot would reject" },
+};
+
+const CommandName& commandName(Command command)
+{
+    for (const CommandName& c : kCommands) {
+        if (c.command == command)
+            return c;
+    }
+    return kCommands[0];
+}
+
+[[noreturn]] void fail(const QString& reason, std::optional<Command> command = std::nullopt)
+{
+    const QString help = command
+        ? QStringLiteral("%1 %2 --help")
+              .arg(QString::fromLatin1(kProgram), QString::fromLatin1(commandName(*command).name))
+        : QStringLiteral("%1 --help").arg(QString::fromLatin1(kProgram));
+    throw UsageError(
+        QStringLiteral("%1: %2 (see %3)").arg(QString::fromLatin1(kProgram), reason, help));
+}
+
+// The value as one of the list's entries, matched without regard to case.
+QString listValue(const QString& option, const QString& value, const QStringList& list)
+{
+    for (const QString& entry : list) {
+        if (entry.compare(value, Qt::CaseInsensitive) == 0)
+            return entry;
+    }
+    throw UsageError(QStringLiteral("%1: %2 does not take '%3'; it takes %4")
+                         .arg(QString::fromLatin1(kProgram), option, value, list.join(u", ")));
+}
+
+DateTime dateTimeValue(const QString& option, const QString& value, bool withTime)
+{
+    const QStringList formats = withTime
+        ? QStringList { QStringLiteral("yyyy-MM-dd HH:mm"), QStringLiteral("yyyy-MM-ddTHH:mm") }
+        : QStringList { QStringLiteral("yyyy-MM-dd") };
+    for (const QString& format : formats) {
+        const QDateTime read = QDateTime::fromString(value, format);
+        if (read.isValid() && read.date().year() >= DateTime::kFirstFileYear
+            && read.date().year() <= DateTime::kLastFileYear)
+            return DateTime::fromDateAndTime(read.date(), read.time());
+    }
+    throw UsageError(
+        QStringLiteral("%1: %2 takes a date as %3, not '%4'")
+            .arg(QString::fromLatin1(kProgram), option,
+                withTime ? QStringLiteral("2024-05-04 14:00") : QStringLiteral("2024-05-04"),
+                value));
+}
+
+struct Option
+{
+    const char* name;
+    const char* valueName; // nullptr: a switch without a value
+    unsigned commands;
+    QString help;
+    std::function<void(ConvertRequest&, const QString& option, const QString& value)> apply;
+};
+
+using CategoryField = QString CabrilloOptions::*;
+
+Option category(
+    const char* name, CategoryField field, const QStringList& (*values)(), const char* help)
+{
+    return { name, "VALUE", Cabrillo,
+        QStringLiteral("the %1 line: %2").arg(QString::fromLatin1(help), values().join(u", ")),
+        [field, values](ConvertRequest& r, const QString& option, const QString& value) {
+            r.cabrillo.*field = listValue(option, value, values());
+        } };
+}
+
+const std::vector<Option>& options()
+{
+    static const std::vector<Option> list {
+        { "--output", "FILE", Exports,
+            "the file to write (default: the station call and the extension, here); "
+            "a name without an extension gets the format's",
+            [](ConvertRequest& r, const QString&, const QString& v) { r.output = v; } },
+        { "--ini", "FILE", All,
+            "the settings file with the station data and the code page (default: "
+            "Scriblog.ini of the program)",
+            [](ConvertRequest& r, const QString&, const QString& v) { r.iniPath = v; } },
+        { "--call", "CALL", All, "the station call, instead of the settings' one",
+            [](ConvertRequest& r, const QString&, const QString& v) { r.call = v; } },
+        { "--locator", "LOCATOR", All, "the station locator, instead of the settings' one",
+            [](ConvertRequest& r, const QString&, const QString& v) { r.locator = v; } },
+        { "--template", "NAME", Cabrillo,
+            "the QSO line template: an entry of the program's Cabrillo folder or a path",
+            [](ConvertRequest& r, const QString&, const QString& v) { r.templateName = v; } },
+        { "--contest", "TEXT", Cabrillo | Edi, "the contest's name",
+            [](ConvertRequest& r, const QString&, const QString& v) {
+                r.cabrillo.contestName = v;
+                r.edi.contestName = v;
+            } },
+        category("--category-assisted", &CabrilloOptions::categoryAssisted,
+            CabrilloCategories::assisted, "CATEGORY-ASSISTED"),
+        category("--category-band", &CabrilloOptions::categoryBand, CabrilloCategories::band,
+            "CATEGORY-BAND"),
+        category("--category-mode", &CabrilloOptions::categoryMode, CabrilloCategories::mode,
+            "CATEGORY-MODE"),
+        category("--category-operator", &CabrilloOptions::categoryOperator,
+            CabrilloCategories::operators, "CATEGORY-OPERATOR"),
+        category("--category-power", &CabrilloOptions::categoryPower, CabrilloCategories::power,
+            "CATEGORY-POWER"),
+        category("--category-station", &CabrilloOptions::categoryStation,
+            CabrilloCategories::station, "CATEGORY-STATION"),
+        category("--category-time", &CabrilloOptions::categoryTime, CabrilloCategories::time,
+            "CATEGORY-TIME"),
+        category("--category-transmitter", &CabrilloOptions::categoryTransmitter,
+            CabrilloCategories::transmitter, "CATEGORY-TRANSMITTER"),
+        category("--category-overlay", &CabrilloOptions::categoryOverlay,
+            CabrilloCategories::overlay, "CATEGORY-OVERLAY"),
+        { "--soapbox", "TEXT", Cabrillo, "the SOAPBOX text (default: the station's equipment)",
+            [](ConvertRequest& r, const QString&, const QString& v) { r.soapbox = v; } },
+        { "--from", "DATE", Cabrillo | Edi,
+            "the first date (Cabrillo: and time, 2024-05-04 14:00) of the entry (default: "
+            "the first QSO's)",
+            [](ConvertRequest& r, const QString& o, const QString& v) {
+                r.from = dateTimeValue(o, v, r.command == Command::Cabrillo);
+            } },
+        { "--to", "DATE", Cabrillo | Edi, "the last date (and time) (default: the last QSO's)",
+            [](ConvertRequest& r, const QString& o, const QString& v) {
+                r.to = dateTimeValue(o, v, r.command == Command::Cabrillo);
+            } },
+        { "--band-factor", "N", Edi, "the whole number the points are multiplied by (default 1)",
+            [](ConvertRequest& r, const QString& o, const QString& v) {
+                const std::optional<int> factor = parseStrictInt(v);
+                if (!factor) {
+                    throw UsageError(QStringLiteral("%1: %2 takes a whole number, not '%3'")
+                                         .arg(QString::fromLatin1(kProgram), o, v));
+                }
+                r.edi.bandFactor = *factor;
+            } },
+        { "--section", "TEXT", Edi, "the PSect line",
+            [](ConvertRequest& r, const QString& o, const QString& v) {
+                r.edi.category = listValue(o, v, EdiOptions::categories());
+            } },
+    };
+    return list;
+}
+
+const Option* findOption(const QString& name)
+{
+    const QString full = name == u"-o" ? QStringLiteral("--output") : name;
+    for (const Option& option : options()) {
+        if (full == QLatin1String(option.name))
+            return &option;
+    }
+    return nullptr;
+}
+
+bool isHelp(const QString& argument) { return argument == u"--help" || argument == u"-h"; }
+
+} // namespace
+
+namespace ConvertArguments {
+
+ParsedArguments parse(const QStringList& arguments)
+{
+    ParsedArguments parsed;
+    if (arguments.isEmpty())
+        fail(QStringLiteral("no command given"));
+    const QString first = arguments.first();
+    if (isHelp(first) || first == u"help") {
+        parsed.action = ParsedArguments::Action::Help;
+        parsed.help = programHelp();
+        return parsed;
+    }
+    if (first == u"--version") {
+        parsed.action = ParsedArguments::Action::Version;
+        return parsed;
+    }
+    std::optional<Command> command;
+    for (const CommandName& c : kCommands) {
+        if (first == QLatin1String(c.name))
+            command = c.command;
+    }
+    if (!command)
+        fail(QStringLiteral("'%1' is not a command").arg(first));
+
+    ConvertRequest& request = parsed.request;
+    request.command = *command;
+    bool logGiven = false;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString argument = arguments.at(i);
+        if (isHelp(argument)) {
+            parsed.action = ParsedArguments::Action::Help;
+            parsed.help = commandHelp(*command);
+            return parsed;
+        }
+        if (!argument.startsWith(u'-') || argument == u"-") {
+            if (logGiven)
+                fail(QStringLiteral("one log file only, '%1' is a second one").arg(argument),
+                    command);
+            request.logPath = argument;
+            logGiven = true;
+            continue;
+        }
+        const qsizetype equals = argument.indexOf(u'=');
+        const QString name = equals > 0 ? argument.left(equals) : argument;
+        const Option* option = findOption(name);
+        if (!option || !(option->commands & bitOf(*command)))
+            fail(QStringLiteral("%1 takes no option %2")
+                     .arg(QString::fromLatin1(commandName(*command).name), name),
+                command);
+        QString value;
+        if (equals > 0) {
+            value = argument.mid(equals + 1);
+        } else {
+            if (i + 1 >= arguments.size())
+                fail(QStringLiteral("%1 needs a value").arg(name), command);
+            value = arguments.at(++i);
+        }
+        option->apply(request, QString::fromLatin1(option->name), value);
+    }
+    if (!logGiven)
+        fail(QStringLiteral("no log file given"), command);
+    if (request.command == Command::Cabrillo && request.templateName.isEmpty())
+        fail(QStringLiteral("cabrillo needs --template NAME"), command);
+    return parsed;
+}
+
+QString programHelp()
+{
+    QString text = QStringLiteral("Usage: %1 COMMAND LOG.csv [options]\n\n"
+                                  "Writes a Scriblog log as the files contest organisers take, "
+                                  "or checks it before it is handed in.\n\nCommands:\n")
+                       .arg(QString::fromLatin1(kProgram));
+    for (const CommandName& c : kCommands)
+        text += QStringLiteral("  %1 %2\n")
+                    .arg(QString::fromLatin1(c.name), -10)
+                    .arg(QString::fromLatin1(c.purpose));
+    text += QStringLiteral(
+        "\nThe station data and the code page come from the program's Scriblog.ini, as the "
+        "window uses them.\n"
+        "  %1 COMMAND --help   the options of a command\n"
+        "  %1 --version        the program's version\n\n"
+        "Exit status: 0 done (check: no export would stop), 1 a file or the log is at fault, "
+        "2 the command line is.\n")
+                .arg(QString::fromLatin1(kProgram));
+    return text;
+}
+
+QString commandHelp(Command command)
+{
+    const CommandName& c = commandName(command);
+    QString purpose = QString::fromLatin1(c.purpose);
+    purpose[0] = purpose[0].toUpper();
+    QString text = QStringLiteral("Usage: %1 %2 %3\n\n%4.\n\nOptions:\n")
+                       .arg(QString::fromLatin1(kProgram), QString::fromLatin1(c.name),
+                           QString::fromLatin1(c.synopsis), purpose);
+    for (const Option& option : options()) {
+        if (!(option.commands & bitOf(command)))
+            continue;
+        QString left = QString::fromLatin1(option.name);
+        if (left == u"--output")
+            left = QStringLiteral("-o, --output");
+        if (option.valueName)
+            left += u' ' + QString::fromLatin1(option.valueName);
+        text += QStringLiteral("  %1 %2\n").arg(left, -26).arg(option.help);
+    }
+    text += QStringLiteral("  %1 %2\n")
+                .arg(QStringLiteral("-h, --help"), -26)
+                .arg(QStringLiteral("this text"));
+    if (command == Command::Check) {
+        text += QStringLiteral(
+            "\nPrints one line per problem, with its record number, then a summary line. Exit "
+            "status 0 when no export would stop on the log, 1 otherwise.\n");
+    }
+    return text;
+}
+
+} // namespace ConvertArguments

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "CabrilloOptions.h"
+#include "DateTime.h"
+#include "EdiOptions.h"
+
+#include <QString>
+
+#include <optional>
+
+// One run of scriblog-convert as the command line asks for it, before anything is read. The
+// export options hold what the dialogs would take from the user; the rest (dates, template
+// path, equipment) is completed from the log and the settings when they are read.
+struct ConvertRequest
+{
+    enum class Command { Adif, Cabrillo, Edi, Check };
+
+    Command command = Command::Check;
+    QString logPath;
+    // Empty: the station call and the format's extension, in the current folder.
+    QString output;
+    // Empty: Scriblog.ini where the window finds it.
+    QString iniPath;
+    std::optional<QString> call;
+    std::optional<QString> locator;
+
+    // An entry of the "Cabrillo" folder, or a path to a template file.
+    QString templateName;
+    // The SOAPBOX text; nothing: the equipment of the station data, as the dialog presets it.
+    std::optional<QString> soapbox;
+    // The OFFTIME or TDate range; nothing: the first and the last QSO. EDI uses the dates.
+    std::optional<DateTime> from;
+    std::optional<DateTime> to;
+
+    CabrilloOptions cabrillo;
+    EdiOptions edi;
+};

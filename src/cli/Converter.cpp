@@ -1,0 +1,243 @@
+#include "Converter.h"
+
+#include "AdifWriter.h"
+#include "AppError.h"
+#include "AppPaths.h"
+#include "AppStorage.h"
+#include "AtomicFileWriter.h"
+#include "CabrilloWriter.h"
+#include "CodePage.h"
+#include "ConvertArguments.h"
+#include "EdiWriter.h"
+#include "ExportFileName.h"
+#include "IniFile.h"
+#include "LanguageMessages.h"
+#include "LogCheck.h"
+#include "LogDocument.h"
+#include "ProgramSettings.h"
+#include "QsoDateRange.h"
+#include "StationSettings.h"
+#include "TableQsoSource.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace {
+
+constexpr const char* kTemplateFolder = "Cabrillo";
+
+} // namespace
+
+Converter::Converter(const ConvertRequest& request, QTextStream& out, QTextStream& err)
+    : m_request(request)
+    , m_out(out)
+    , m_err(err)
+    , m_regional(RegionalSettings::fromLocale())
+{
+}
+
+Converter::~Converter() = default;
+
+int Converter::run()
+{
+    try {
+        readSettings();
+        openLog();
+        return execute();
+    } catch (const UsageError& e) {
+        m_err << e.message() << Qt::endl;
+        return kBadUsage;
+    } catch (const AppError& e) {
+        m_err << errorLine(e) << Qt::endl;
+        return kBadInput;
+    } catch (const std::exception& e) {
+        m_err << QFileInfo(m_request.logPath).fileName() << ": " << QString::fromUtf8(e.what())
+              << Qt::endl;
+        return kBadInput;
+    }
+}
+
+QString Converter::errorLine(const AppError& error) const
+{
+    if (!error.file().isEmpty())
+        return formatAppError(error);
+    return formatAppError(AppError(error.reason(), m_request.logPath, error.line()));
+}
+
+void Converter::readSettings()
+{
+    if (m_request.iniPath.isEmpty()) {
+        // Where the window finds it: beside the program, or in the user's folder when the
+        // program's folder cannot be written.
+        m_settings = AppStorage::open();
+    } else {
+        if (!QFileInfo(m_request.iniPath).isFile())
+            throw AppError(QStringLiteral("No such settings file"), m_request.iniPath);
+        m_settings = AppStorage::openFile(m_request.iniPath, QString());
+        if (!m_settings->wasRead())
+            throw AppError(QStringLiteral("The settings file cannot be read"), m_request.iniPath);
+    }
+    if (const QString problem = AppStorage::codePageProblem(*m_settings); !problem.isEmpty())
+        m_err << "warning: " << problem << Qt::endl;
+
+    m_station = StationSettings::read(*m_settings);
+    if (m_request.call)
+        m_station.call = *m_request.call;
+    if (m_request.locator)
+        m_station.locator = *m_request.locator;
+}
+
+void Converter::openLog()
+{
+    const LanguageMessages messages(AppPaths::programFolder(), AppPaths::configFolder(),
+        ProgramSettings::read(*m_settings).language);
+    m_document = std::make_unique<LogDocument>(CodePage::system(), m_regional);
+    const LogDocument::OpenReport report = m_document->open(m_request.logPath, messages);
+    if (report.valuesWithLostCharacters > 0) {
+        m_err << "warning: "
+              << formatAppError(m_document->lostCharactersWarning(report, m_request.logPath))
+              << Qt::endl;
+    }
+}
+
+int Converter::execute()
+{
+    const TableQsoSource records(m_document->table());
+    switch (m_request.command) {
+    case ConvertRequest::Command::Adif:
+        writeAdif(records);
+        break;
+    case ConvertRequest::Command::Cabrillo:
+        writeCabrillo(records);
+        break;
+    case ConvertRequest::Command::Edi:
+        writeEdi(records);
+        break;
+    case ConvertRequest::Command::Check:
+        return check(records);
+    }
+    return kDone;
+}
+
+QString Converter::outputPath(const QString& extension) const
+{
+    QString chosen = m_request.output;
+    if (chosen.isEmpty()) {
+        if (m_station.call.isEmpty()) {
+            throw UsageError(QStringLiteral("scriblog-convert: the station has no call to name "
+                                            "the file after; give -o FILE or --call CALL"));
+        }
+        chosen = ExportFileName::proposed(QString(), m_station.call, extension);
+    }
+    return QFileInfo(ExportFileName::withDefaultExtension(chosen, extension)).absoluteFilePath();
+}
+
+void Converter::reportWritten(const QString& path, int records)
+{
+    m_out << QStringLiteral("%1: %2 QSO(s) written to %3")
+                 .arg(QFileInfo(m_request.logPath).fileName())
+                 .arg(records)
+                 .arg(QDir::current().relativeFilePath(path))
+          << Qt::endl;
+}
+
+void Converter::writeAdif(const QsoSource& records)
+{
+    const QString path = AdifWriter::fileName(outputPath(QStringLiteral("adi")));
+    AtomicFileWriter file(path);
+    AdifWriter::write(file, records, m_document->codePage(), m_regional);
+    file.commit();
+    reportWritten(path, records.size());
+}
+
+QString Converter::templatePath() const
+{
+    const QString name = m_request.templateName;
+    if (name.contains(u'/'))
+        return name;
+    // A name is an entry of the folder the window lists, with or without its ".txt".
+    const QDir folder(
+        QDir(AppPaths::programFolder()).filePath(QString::fromLatin1(kTemplateFolder)));
+    for (const QString& candidate : { name, name + QStringLiteral(".txt") }) {
+        if (QFileInfo(folder.filePath(candidate)).isFile())
+            return folder.filePath(candidate);
+    }
+    const QStringList entries = folder.entryList(QDir::Files, QDir::Name);
+    throw UsageError(
+        QStringLiteral("scriblog-convert: --template: no template '%1' in %2; it holds %3")
+            .arg(name, folder.path(),
+                entries.isEmpty() ? QStringLiteral("none") : entries.join(u", ")));
+}
+
+void Converter::writeCabrillo(const QsoSource& records)
+{
+    const QsoDateRange range = QsoDateRange::of(records);
+    CabrilloOptions options = m_request.cabrillo;
+    options.templatePath = templatePath();
+    options.begin = m_request.from.value_or(range.earliest);
+    options.end = m_request.to.value_or(range.latest);
+    options.equipment = m_request.soapbox.value_or(m_station.equipment);
+    options.openFileAfterExport = false;
+
+    const QString path = CabrilloWriter::fileName(outputPath(QStringLiteral("cbr")));
+    // A template that cannot be read ends the export before the file is begun.
+    const CabrilloTemplate mapping
+        = CabrilloTemplate::load(options.templatePath, m_document->codePage());
+    AtomicFileWriter file(path);
+    CabrilloWriter writer(file, m_document->codePage(), m_station, options, mapping);
+    writeAllRecords(writer, records);
+    file.commit();
+    reportWritten(path, records.size());
+}
+
+void Converter::writeEdi(const QsoSource& records)
+{
+    const QsoDateRange range = QsoDateRange::of(records);
+    EdiOptions options = m_request.edi;
+    options.begin = m_request.from ? m_request.from->date() : range.earliest.date();
+    options.end = m_request.to ? m_request.to->date() : range.latest.date();
+    options.openFileAfterExport = false;
+
+    const QString path = EdiWriter::fileName(outputPath(QStringLiteral("edi")));
+    // The checks come first: a log they refuse leaves nothing behind, not even a folder.
+    const EdiStatistics statistics = EdiStatistics::of(records, m_station.locator);
+    AtomicFileWriter file(path);
+    EdiWriter writer(file, m_document->codePage(), m_regional, m_station, options, statistics);
+    writeAllRecords(writer, records);
+    file.commit();
+    reportWritten(path, records.size());
+}
+
+int Converter::check(const QsoSource& records)
+{
+    const LogCheck result = LogCheck::of(records, m_station.locator, m_regional);
+    const QString log = QFileInfo(m_request.logPath).fileName();
+    for (const LogProblem& problem : result.problems) {
+        if (problem.record > 0)
+            m_out << log << ", record " << problem.record << ": " << problem.text() << '\n';
+        else
+            m_out << log << ": " << problem.text() << '\n';
+    }
+
+    const LogSummary& summary = result.summary;
+    QString line
+        = QStringLiteral("%1: %2 QSO(s), band(s) %3")
+              .arg(log)
+              .arg(summary.qsoCount)
+              .arg(summary.bands.isEmpty() ? QStringLiteral("none") : summary.bands.join(u' '));
+    if (summary.scored) {
+        line += QStringLiteral(", %1 square(s), claimed EDI score %2")
+                    .arg(summary.tally.squareCount())
+                    .arg(summary.tally.total(1));
+        if (const std::optional<EdiOdx> odx = summary.tally.odx()) {
+            line += QStringLiteral(", longest QSO %1 %2 %3 km")
+                        .arg(odx->call, odx->locator)
+                        .arg(odx->distancePoints - 1);
+        }
+    } else {
+        line += QStringLiteral(", no EDI score without a station locator");
+    }
+    m_out << line << Qt::endl;
+    return result.exportWouldStop() ? kBadInput : kDone;
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "ConvertRequest.h"
+#include "RegionalSettings.h"
+#include "StationData.h"
+
+#include <QString>
+
+#include <memory>
+
+class AppError;
+class IniFile;
+class LogDocument;
+class QTextStream;
+class QsoSource;
+
+// Runs one command of scriblog-convert: reads the settings as the window does, opens the log
+// through the log document, and writes the export through the same writers and the atomic
+// writer as the window's export commands, or lists the log's problems.
+class Converter
+{
+public:
+    // Exit statuses.
+    static constexpr int kDone = 0;
+    static constexpr int kBadInput = 1;
+    static constexpr int kBadUsage = 2;
+
+    Converter(const ConvertRequest& request, QTextStream& out, QTextStream& err);
+    ~Converter();
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    // Errors go to the error stream, one line each; returns the exit status.
+    int run();
+
+private:
+    void readSettings();
+    void openLog();
+    int execute();
+    void writeAdif(const QsoSource& records);
+    void writeCabrillo(const QsoSource& records);
+    void writeEdi(const QsoSource& records);
+    int check(const QsoSource& records);
+
+    // The file an export writes: -o, or the station call and the extension here, with the
+    // format's extension added to a name without one.
+    QString outputPath(const QString& extension) const;
+    QString templatePath() const;
+    void reportWritten(const QString& path, int records);
+    // An error that names no file is the log's.
+    QString errorLine(const AppError& error) const;
+
+    ConvertRequest m_request;
+    QTextStream& m_out;
+    QTextStream& m_err;
+    RegionalSettings m_regional;
+    std::unique_ptr<IniFile> m_settings;
+    StationData m_station;
+    std::unique_ptr<LogDocument> m_document;
+};

@@ -1,0 +1,274 @@
+#include "ConvertRun.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <vector>
+
+namespace {
+
+// One run of the program on fixture logs: its arguments ("data:NAME" is a fixture), the exit
+// status, what it prints, and the one file it writes into its working folder (none when
+// `written` is empty).
+struct ConvertCase
+{
+    const char* name;
+    std::vector<const char*> arguments;
+    int exitCode;
+    // Standard output: the text itself, or "golden:NAME" for a fixture holding it.
+    const char* out;
+    const char* err;
+    const char* written;
+    const char* golden;
+};
+
+void PrintTo(const ConvertCase& c, std::ostream* os) { *os << c.name; }
+
+QStringList argumentsOf(const ConvertCase& c)
+{
+    QStringList list;
+    for (const char* a : c.arguments) {
+        const QString argument = QString::fromUtf8(a);
+        list << (argument.startsWith(u"data:") ? ConvertRun::fixture(argument.mid(5)) : argument);
+    }
+    return list;
+}
+
+QByteArray expectedText(const char* text)
+{
+    const QByteArray value(text);
+    return value.startsWith("golden:")
+        ? ConvertRun::readBytes(ConvertRun::fixture(QString::fromUtf8(value.mid(7))))
+        : value;
+}
+
+QStringList visibleEntries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+}
+
+class ConvertCommand : public testing::TestWithParam<ConvertCase>
+{
+};
+
+TEST_P(ConvertCommand, PrintsWritesAndExitsAsExpected)
+{
+    const ConvertCase& c = GetParam();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const ConvertRun::Result result = ConvertRun::run(argumentsOf(c), folder.path());
+
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    EXPECT_EQ(result.out.toStdString(), expectedText(c.out).toStdString());
+    EXPECT_EQ(result.err.toStdString(), std::string(c.err));
+    const QStringList entries = visibleEntries(folder.path());
+    if (*c.written == '\0') {
+        EXPECT_TRUE(entries.isEmpty()) << entries.join(u' ').toStdString();
+    } else {
+        EXPECT_EQ(entries, QStringList { QString::fromUtf8(c.written) });
+        const QByteArray golden = ConvertRun::readBytes(ConvertRun::fixture(c.golden));
+        ASSERT_FALSE(golden.isEmpty()) << c.golden;
+        EXPECT_EQ(ConvertRun::readBytes(QDir(folder.path()).filePath(QString::fromUtf8(c.written))),
+            golden);
+    }
+}
+
+const char* const kIni = "data:cli/station.ini";
+const char* const kVhf = "data:cli/vhf_144.csv";
+const char* const kProblems = "data:cli/problems.csv";
+
+const ConvertCase kCases[] = {
+    // Exports with the defaults of the dialogs: named after the station call ("/" -> "-"),
+    // dates from the first and the last QSO, the SOAPBOX from the station's equipment.
+    { "AdifNamedAfterTheStationCall", { "adif", kVhf, "--ini", kIni }, 0,
+        "vhf_144.csv: 6 QSO(s) written to UA3ABC-P.adi\n", "", "UA3ABC-P.adi", "cli/vhf_144.adi" },
+    { "EdiWithTheDialogsDefaults", { "edi", kVhf, "--ini", kIni, "--contest", "May VHF" }, 0,
+        "vhf_144.csv: 6 QSO(s) written to UA3ABC-P.edi\n", "", "UA3ABC-P.edi", "cli/vhf_144.edi" },
+    { "EdiWithFactorSectionDatesAndOutput",
+        { "edi", kVhf, "--ini", kIni, "--band-factor", "2", "--section=single", "--from",
+            "2024-05-01", "--to", "2024-05-31", "-o", "entry" },
+        0, "vhf_144.csv: 6 QSO(s) written to entry.edi\n", "", "entry.edi",
+        "cli/vhf_144_factor2.edi" },
+    { "CabrilloWithTemplateNameAndCategories",
+        { "cabrillo", kVhf, "--ini", kIni, "--template", "ARRL-VHF", "--contest", "ARRL-VHF-JUN",
+            "--category-band", "2m", "--category-operator", "single-op", "--category-time",
+            "6-HOURS", "--call", "UA3ABC", "--soapbox", "Paper log typed" },
+        0, "vhf_144.csv: 6 QSO(s) written to UA3ABC.cbr\n", "", "UA3ABC.cbr",
+        "cli/vhf_144_arrl_vhf.cbr" },
+    { "CabrilloWithTemplatePathAndOfftime",
+        { "cabrillo", kVhf, "--ini", kIni, "--template", "data:cli/serial.txt", "--from",
+            "2024-05-04 14:00", "--to", "2024-05-05T02:00", "-o", "out.log" },
+        0, "vhf_144.csv: 6 QSO(s) written to out.log\n", "", "out.log", "cli/vhf_144_serial.cbr" },
+
+    // The check: problems in record order, a summary line; exit 1 only when an export stops.
+    { "CheckListsEveryProblem", { "check", kProblems, "--ini", kIni }, 1,
+        "golden:cli/check_problems.txt", "", "", "" },
+    { "CheckOfAOneBandLogWithADuplicateExitsZero", { "check", kVhf, "--ini", kIni }, 0,
+        "golden:cli/check_vhf.txt", "", "", "" },
+    { "CheckWithoutStationLocator", { "check", kVhf, "--ini", kIni, "--locator", "" }, 1,
+        "golden:cli/check_no_station_locator.txt", "", "", "" },
+
+    // Bad input: one line on standard error naming the file and the line or record, exit 1,
+    // and nothing written.
+    { "EdiStopsOnAMissingLocator", { "edi", kProblems, "--ini", kIni }, 1, "",
+        "problems.csv: Не задан локатор строка 2\n", "", "" },
+    { "EdiStopsOnAnUnusableStationLocator", { "edi", kVhf, "--ini", kIni, "--locator", "KO85" }, 1,
+        "", "vhf_144.csv: Неверный локатор станции в настройках (поле «Локатор»): KO85\n", "", "" },
+    { "ALogWithATimeThatDoesNotRead",
+        { "adif", "data:csv/bad_time_second_record.csv", "--ini", kIni }, 1, "",
+        "bad_time_second_record.csv, line 3: This time cannot be read. Type hours and minutes "
+        "(UTC), for example 1435. 19.05.2012 25:99\n",
+        "", "" },
+    { "AMissingLog", { "adif", "nothere.csv", "--ini", kIni }, 1, "",
+        "nothere.csv: Cannot open file \"nothere.csv\". No such file\n", "", "" },
+    { "AMissingSettingsFile", { "adif", kVhf, "--ini", "nothere.ini" }, 1, "",
+        "nothere.ini: No such settings file\n", "", "" },
+    { "ATemplateLineThatDoesNotRead",
+        { "cabrillo", kVhf, "--ini", kIni, "--template", "data:cli/broken_template.txt" }, 1, "",
+        "broken_template.txt, line 2: Error Cabrillo format mapping - CALL13\n", "", "" },
+    { "AMissingTemplatePath", { "cabrillo", kVhf, "--ini", kIni, "--template", "./none.txt" }, 1,
+        "", "none.txt: No such file or directory\n", "", "" },
+
+    // Bad usage: exit 2.
+    { "NoCommand", {}, 2, "", "scriblog-convert: no command given (see scriblog-convert --help)\n",
+        "", "" },
+    { "UnknownCommand", { "export", kVhf }, 2, "",
+        "scriblog-convert: 'export' is not a command (see scriblog-convert --help)\n", "", "" },
+    { "NoLogFile", { "adif", "--ini", kIni }, 2, "",
+        "scriblog-convert: no log file given (see scriblog-convert adif --help)\n", "", "" },
+    { "TwoLogFiles", { "check", kVhf, "other.csv" }, 2, "",
+        "scriblog-convert: one log file only, 'other.csv' is a second one (see scriblog-convert "
+        "check --help)\n",
+        "", "" },
+    { "AnOptionOfAnotherCommand", { "adif", kVhf, "--band-factor", "2" }, 2, "",
+        "scriblog-convert: adif takes no option --band-factor (see scriblog-convert adif "
+        "--help)\n",
+        "", "" },
+    { "AnOptionWithoutItsValue", { "edi", kVhf, "--contest" }, 2, "",
+        "scriblog-convert: --contest needs a value (see scriblog-convert edi --help)\n", "", "" },
+    { "CabrilloWithoutTemplate", { "cabrillo", kVhf, "--ini", kIni }, 2, "",
+        "scriblog-convert: cabrillo needs --template NAME (see scriblog-convert cabrillo "
+        "--help)\n",
+        "", "" },
+    { "ACategoryTheDialogDoesNotOffer",
+        { "cabrillo", kVhf, "--template", "CQ-WW", "--category-power", "QRO" }, 2, "",
+        "scriblog-convert: --category-power does not take 'QRO'; it takes HIGH, LOW, QRP\n", "",
+        "" },
+    { "ABandFactorThatIsNoWholeNumber", { "edi", kVhf, "--band-factor", "1.5" }, 2, "",
+        "scriblog-convert: --band-factor takes a whole number, not '1.5'\n", "", "" },
+    { "ADateThatDoesNotRead", { "edi", kVhf, "--from", "04.05.2024" }, 2, "",
+        "scriblog-convert: --from takes a date as 2024-05-04, not '04.05.2024'\n", "", "" },
+    { "NoCallToNameTheFileAfter", { "adif", kVhf, "--ini", kIni, "--call", "" }, 2, "",
+        "scriblog-convert: the station has no call to name the file after; give -o FILE or "
+        "--call CALL\n",
+        "", "" },
+};
+
+INSTANTIATE_TEST_SUITE_P(Runs,
+    ConvertCommand,
+    testing::ValuesIn(kCases),
+    [](const testing::TestParamInfo<ConvertCase>& info) { return std::string(info.param.name); });
+
+TEST(ConvertCommandFiles, AnExportThatStopsLeavesTheOldFileAsItWas)
+{
+    QTemporaryDir folder;
+    const QString old = QDir(folder.path()).filePath(QStringLiteral("UA3ABC-P.edi"));
+    QFile file(old);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("the entry sent last week\r\n");
+    file.close();
+
+    const ConvertRun::Result result = ConvertRun::run(
+        { QStringLiteral("edi"), ConvertRun::fixture(QStringLiteral("cli/problems.csv")),
+            QStringLiteral("--ini"), ConvertRun::fixture(QStringLiteral("cli/station.ini")) },
+        folder.path());
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(ConvertRun::readBytes(old), QByteArray("the entry sent last week\r\n"));
+    EXPECT_EQ(visibleEntries(folder.path()), QStringList { QStringLiteral("UA3ABC-P.edi") });
+}
+
+TEST(ConvertCommandFiles, AnOutputThatIsAFolderIsRefusedWithItsName)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("taken.adi")));
+    const ConvertRun::Result result = ConvertRun::run(
+        { QStringLiteral("adif"), ConvertRun::fixture(QStringLiteral("cli/vhf_144.csv")),
+            QStringLiteral("--ini"), ConvertRun::fixture(QStringLiteral("cli/station.ini")),
+            QStringLiteral("-o"), QStringLiteral("taken.adi") },
+        folder.path());
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.startsWith("taken.adi: ")) << result.err.toStdString();
+    EXPECT_EQ(result.err.count('\n'), 1);
+    EXPECT_TRUE(result.out.isEmpty());
+    EXPECT_EQ(visibleEntries(folder.path()), QStringList { QStringLiteral("taken.adi") });
+    EXPECT_TRUE(
+        QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size()
+        == 1);
+}
+
+TEST(ConvertCommandFiles, TheSettingsAndTemplatesBesideTheProgramAreTheDefault)
+{
+    // A copy of the program in a folder of its own, with a settings file and a template
+    // folder beside it, as an unpacked program has them.
+    QTemporaryDir folder;
+    QDir root(folder.path());
+    ASSERT_TRUE(root.mkpath(QStringLiteral("bin/Cabrillo")));
+    const QString program = root.filePath(QStringLiteral("bin/scriblog-convert"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(SCRIBLOG_CONVERT), program));
+    ASSERT_TRUE(QFile::copy(ConvertRun::fixture(QStringLiteral("cli/station.ini")),
+        root.filePath(QStringLiteral("bin/Scriblog.ini"))));
+    ASSERT_TRUE(QFile::copy(ConvertRun::fixture(QStringLiteral("cli/serial.txt")),
+        root.filePath(QStringLiteral("bin/Cabrillo/Serial.txt"))));
+    ASSERT_TRUE(root.mkdir(QStringLiteral("work")));
+
+    const QString work = root.filePath(QStringLiteral("work"));
+    const ConvertRun::Result result = ConvertRun::run(
+        { QStringLiteral("cabrillo"), ConvertRun::fixture(QStringLiteral("cli/vhf_144.csv")),
+            QStringLiteral("--template"), QStringLiteral("Serial"), QStringLiteral("--from"),
+            QStringLiteral("2024-05-04 14:00"), QStringLiteral("--to"),
+            QStringLiteral("2024-05-05 02:00") },
+        work, program);
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(ConvertRun::readBytes(QDir(work).filePath(QStringLiteral("UA3ABC-P.cbr"))),
+        ConvertRun::readBytes(ConvertRun::fixture(QStringLiteral("cli/vhf_144_serial.cbr"))));
+}
+
+TEST(ConvertCommandHelp, HelpAndVersionExitZero)
+{
+    QTemporaryDir folder;
+    const ConvertRun::Result version
+        = ConvertRun::run({ QStringLiteral("--version") }, folder.path());
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, QByteArray("scriblog-convert " SCRIBLOG_VERSION "\n"));
+
+    const ConvertRun::Result program = ConvertRun::run({ QStringLiteral("--help") }, folder.path());
+    EXPECT_EQ(program.exitCode, 0);
+    for (const char* command : { "adif", "cabrillo", "edi", "check" })
+        EXPECT_TRUE(program.out.contains(QByteArray("\n  ") + command + ' ')) << command;
+
+    // Each command names exactly its own options.
+    const std::pair<const char*, std::vector<const char*>> commands[] = {
+        { "adif", { "--output", "--ini", "--call", "--locator" } },
+        { "cabrillo", { "--output", "--template", "--contest", "--category-band", "--from" } },
+        { "edi", { "--output", "--band-factor", "--section", "--from", "--to" } },
+        { "check", { "--ini", "--call", "--locator" } },
+    };
+    for (const auto& [command, options] : commands) {
+        const ConvertRun::Result help = ConvertRun::run(
+            { QString::fromLatin1(command), QStringLiteral("--help") }, folder.path());
+        EXPECT_EQ(help.exitCode, 0) << command;
+        EXPECT_TRUE(help.out.startsWith(QByteArray("Usage: scriblog-convert ") + command))
+            << command;
+        for (const char* option : options)
+            EXPECT_TRUE(help.out.contains(option)) << command << " " << option;
+        EXPECT_EQ(help.out.contains("--band-factor"), std::string_view(command) == "edi")
+            << command;
+        EXPECT_EQ(help.out.contains("--template"), std::string_view(command) == "cabrillo")
+            << command;
+    }
+}
+
+} // namespace
