@@ -6,6 +6,7 @@
 #include "DataGrid.h"
 #include "Desktop.h"
 #include "EntryRules.h"
+#include "ExportCommands.h"
 #include "FileCommands.h"
 #include "FileDialogTitle.h"
 #include "FileDialogs.h"
@@ -17,6 +18,8 @@
 #include "LogGrid.h"
 #include "LogItemDelegate.h"
 #include "LogModel.h"
+#include "MapCommand.h"
+#include "MapPage.h"
 #include "MessageBoxPrompts.h"
 #include "MessageLabels.h"
 #include "ProgramSettings.h"
@@ -36,6 +39,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenuBar>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTableView>
@@ -178,7 +182,38 @@ TMainWindow::TMainWindow(
         program = services.configFolder.isEmpty() ? AppPaths::programFolder() : config;
     Lis = new TLngINISupp(this, *m_prompts, { program, config });
     connect(Lis, &TLngINISupp::languageChosen, this, &TMainWindow::languageChosen);
+    createExportCommands(services);
     updateActions();
+}
+
+void TMainWindow::createExportCommands(const MainWindowServices& services)
+{
+    // Read when a command runs: the options may have changed since the last one.
+    auto station
+        = [this] { return m_optionsDialog ? m_optionsDialog->stationData() : StationData(); };
+    auto settings = [this] { return ProgramSettings::read(m_appStorage); };
+    const QString documents = services.documentsFolder;
+    auto documentsFolder
+        = [documents] { return documents.isEmpty() ? AppPaths::documentsFolder() : documents; };
+    m_exportCommands = std::make_unique<ExportCommands>(ExportCommandServices { mdLog, *m_rules,
+        *m_fileDialogs, *m_desktop, *Lis, this, station, settings,
+        { QDir(Lis->folders().program).filePath(QStringLiteral("Cabrillo")) }, documentsFolder });
+    const QString cache = services.cacheFolder.isEmpty()
+        ? QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
+        : services.cacheFolder;
+    m_mapCommand = std::make_unique<MapCommand>(MapCommandServices {
+        mdLog, *m_rules, *m_desktop, station, settings, cache, MapPage::Leaflet::defaultFolder() });
+
+    const std::pair<const char*, std::function<void()>> commands[] = {
+        { "aExportADIF", [this] { m_exportCommands->aExportADIFExecute(); } },
+        { "aExportCabrillo", [this] { m_exportCommands->aExportCabrilloExecute(); } },
+        { "aExportEDI", [this] { m_exportCommands->aExportEDIExecute(); } },
+        { "aShowMap", [this] { m_mapCommand->aShowMapExecute(); } },
+    };
+    for (const auto& [name, command] : commands) {
+        connect(action(QString::fromLatin1(name)), &QAction::triggered, this,
+            [this, command] { runCommand(command); });
+    }
 }
 
 TMainWindow::~TMainWindow()

@@ -14,7 +14,9 @@
 
 class Desktop;
 class EntryRules;
+class ExportCommands;
 class FileCommands;
+class MapCommand;
 class FormStore;
 class IniFile;
 class TOptions;
@@ -44,6 +46,11 @@ struct MainWindowServices
     // Folder of the language files that come with the program; empty for the program's own
     // folder, or for the settings folder when one is given (a test keeps both in one place).
     QString programFolder = {};
+    // The user's documents folder, where the exports propose their files; empty for the
+    // desktop's own.
+    QString documentsFolder = {};
+    // Where the map page is written; empty for the user's cache folder.
+    QString cacheFolder = {};
 };
 
 // The main window: the log grid over the log document's working table, the menus, the
@@ -106,6 +113,8 @@ public:
     void runCommand(const std::function<void()>& command);
 
     FileCommands& fileCommands() const { return *m_fileCommands; }
+    ExportCommands& exportCommands() const { return *m_exportCommands; }
+    MapCommand& mapCommand() const { return *m_mapCommand; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -124,6 +133,7 @@ private:
     void createMenus();
     void createToolBar();
     void createHiddenGrid();
+    void createExportCommands(const MainWindowServices& services);
     QString languageFile() const;
     void languageChosen(const QString& itemName);
     // Texts the window takes from translated components: the grid's corner menu and the export
@@ -153,6 +163,8 @@ private:
     DataGrid* dbgLog1 = nullptr;
     std::unique_ptr<EntryRules> m_rules;
     std::unique_ptr<FileCommands> m_fileCommands;
+    std::unique_ptr<ExportCommands> m_exportCommands;
+    std::unique_ptr<MapCommand> m_mapCommand;
     std::unique_ptr<WidgetFormWindow> m_placement;
     std::unique_ptr<FormStore> m_formStorage;
     TOptions* m_optionsDialog = nullptr;

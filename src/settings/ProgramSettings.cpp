@@ -7,7 +7,9 @@ ProgramSettings ProgramSettings::defaults()
 {
     ProgramSettings settings;
     settings.codePage = QString::fromLatin1(CodePage::kDefaultName);
-    settings.mapUrl = QStringLiteral("https://www.vhfdx.ru");
+    // No public service is known to answer the map query: by default the program draws its own
+    // map page.
+    settings.mapUrl = QString();
     // No maker's page is known yet: the about item then names the program and its version.
     settings.aboutUrl = QString();
     settings.adifFormatUrl = QStringLiteral("https://www.adif.org/");

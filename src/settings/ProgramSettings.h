@@ -11,7 +11,8 @@ struct ProgramSettings
     static constexpr const char* kSection = "Program";
 
     QString codePage;
-    // Scheme and host of the map service; the map command appends its path and query.
+    // Scheme and host of a map service; the map command appends its path and query. Empty
+    // (the default): the program writes its own map page.
     QString mapUrl;
     QString aboutUrl;
     QString adifFormatUrl;

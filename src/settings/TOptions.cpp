@@ -262,3 +262,22 @@ QString TOptions::address() const { return m_leAddress->text(); }
 QString TOptions::email() const { return m_leEmail->text(); }
 
 QString TOptions::equipment() const { return m_leEquipment->text(); }
+
+StationData TOptions::stationData() const
+{
+    StationData d;
+    d.call = stationCall();
+    d.locator = stationLocator();
+    d.name = operatorName();
+    d.address = address();
+    d.zipCode = zipCode();
+    d.city = city();
+    d.country = country();
+    d.email = email();
+    d.equipment = equipment();
+    d.skipFilledField = skipFilledField();
+    d.autoIncrementNumber = autoIncrementNumber();
+    d.copyNumberAdd = copyNumberAdd();
+    d.swlMode = swlMode();
+    return d;
+}

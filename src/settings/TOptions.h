@@ -2,6 +2,7 @@
 
 #include "EntryOptions.h"
 #include "FormStore.h"
+#include "StationData.h"
 #include "WidgetFormWindow.h"
 
 #include <QDialog>
@@ -43,6 +44,8 @@ public:
     QString address() const;
     QString email() const;
     QString equipment() const;
+    // Everything above at this moment, for the exports and the map.
+    StationData stationData() const;
 
     LabelledEdit* leCall() const { return m_leCall; }
     LabelledEdit* leLocator() const { return m_leLocator; }

@@ -390,9 +390,11 @@ TEST(ProgramSettings, MissingKeysTakeDefaults)
     EXPECT_EQ(settings.aboutUrl, defaults.aboutUrl);
     EXPECT_EQ(settings.codePage, QString("windows-1251"));
     EXPECT_EQ(settings.cabrilloFormatUrl, defaults.cabrilloFormatUrl);
-    for (const QString& url : { defaults.mapUrl, defaults.adifFormatUrl, defaults.cabrilloFormatUrl,
-             defaults.ediFormatUrl })
+    for (const QString& url :
+        { defaults.adifFormatUrl, defaults.cabrilloFormatUrl, defaults.ediFormatUrl })
         EXPECT_TRUE(url.startsWith("https://")) << url.toStdString();
+    // No public map service is known: the map command draws its own page.
+    EXPECT_TRUE(defaults.mapUrl.isEmpty());
     // No maker's page is known: the about item shows the version instead.
     EXPECT_TRUE(defaults.aboutUrl.isEmpty());
 }

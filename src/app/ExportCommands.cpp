@@ -1,0 +1,129 @@
+#include "ExportCommands.h"
+
+#include "AdifWriter.h"
+#include "AppError.h"
+#include "AtomicFileWriter.h"
+#include "CabrilloWriter.h"
+#include "Desktop.h"
+#include "EdiWriter.h"
+#include "EntryRules.h"
+#include "ExportFileName.h"
+#include "FileDialogs.h"
+#include "QsoDateRange.h"
+#include "TExportCBR.h"
+#include "TExportEDI.h"
+#include "TLngINISupp.h"
+#include "TableQsoSource.h"
+#include "WorkingTable.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+ExportCommands::ExportCommands(const ExportCommandServices& services)
+    : m_services(services)
+{
+}
+
+bool ExportCommands::cancelPendingRecord()
+{
+    WorkingTable& table = m_services.table;
+    return !table.isPending() || table.cancel();
+}
+
+QString ExportCommands::targetPath(const QString& chosen) const
+{
+    const QString name = chosen.trimmed();
+    if (name.isEmpty())
+        throw AppError(QStringLiteral("No file name was given"));
+    if (QFileInfo(name).isAbsolute())
+        return name;
+    // Not the program's working folder, which the user never sees.
+    const QString documents = m_services.documentsFolder();
+    return documents.isEmpty() ? QFileInfo(name).absoluteFilePath()
+                               : QDir(documents).absoluteFilePath(name);
+}
+
+void ExportCommands::aExportADIFExecute()
+{
+    if (!m_services.rules.ConfirmPendingEdit())
+        return;
+    WorkingTable& table = m_services.table;
+    WorkingTable::ControlsHold hold(table);
+    FileDialogs::Request request;
+    request.filter = QStringLiteral("ADIF files|*.adi");
+    request.folder = m_services.documentsFolder();
+    request.fileName
+        = ExportFileName::proposed(QString(), m_services.station().call, QStringLiteral("adi"));
+    const std::optional<QString> chosen = m_services.fileDialogs.saveFile(request);
+    if (!chosen)
+        return;
+    AtomicFileWriter file(AdifWriter::fileName(targetPath(*chosen)));
+    AdifWriter::write(file, TableQsoSource(table), table.codePage(), table.regionalSettings());
+    file.commit();
+}
+
+void ExportCommands::aExportCabrilloExecute()
+{
+    if (!cancelPendingRecord())
+        return;
+    WorkingTable& table = m_services.table;
+    WorkingTable::ControlsHold hold(table);
+    const TableQsoSource records(table);
+    const QsoDateRange range = QsoDateRange::of(records);
+    const StationData station = m_services.station();
+
+    TExportCBR dialog(ExportDialogContext { m_services.fileDialogs, m_services.desktop, station,
+                          m_services.documentsFolder(), m_services.settings().cabrilloFormatUrl },
+        m_services.templateFolders, m_services.dialogParent);
+    m_services.translator.addForm(&dialog);
+    if (!m_services.translator.Open())
+        return;
+    dialog.setDateRange(range.earliest, range.latest);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+
+    const CabrilloOptions options = dialog.options();
+    if (options.templatePath.isEmpty())
+        throw AppError(
+            QStringLiteral("No QSO line template was chosen"), m_services.templateFolders.value(0));
+    const QString path = CabrilloWriter::fileName(targetPath(dialog.fileName()));
+    // A template that cannot be read ends the export before the file is begun.
+    const CabrilloTemplate mapping = CabrilloTemplate::load(options.templatePath, table.codePage());
+    AtomicFileWriter file(path);
+    CabrilloWriter writer(file, table.codePage(), station, options, mapping);
+    writeAllRecords(writer, records);
+    file.commit();
+    if (options.openFileAfterExport)
+        m_services.desktop.openFile(path);
+}
+
+void ExportCommands::aExportEDIExecute()
+{
+    if (!cancelPendingRecord())
+        return;
+    WorkingTable& table = m_services.table;
+    WorkingTable::ControlsHold hold(table);
+    const TableQsoSource records(table);
+    const QsoDateRange range = QsoDateRange::of(records);
+    const StationData station = m_services.station();
+    // The checks come before the dialog: a log they refuse is not worth its questions.
+    EdiStatistics::of(records, station.locator);
+
+    TExportEDI dialog(ExportDialogContext { m_services.fileDialogs, m_services.desktop, station,
+                          m_services.documentsFolder(), m_services.settings().ediFormatUrl },
+        m_services.dialogParent);
+    m_services.translator.addForm(&dialog);
+    if (!m_services.translator.Open())
+        return;
+    dialog.setDateRange(range.earliest.date(), range.latest.date());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+
+    const EdiOptions options = dialog.options();
+    const QString path = EdiWriter::fileName(targetPath(dialog.fileName()));
+    AtomicFileWriter file(path);
+    EdiWriter::write(file, records, table.codePage(), table.regionalSettings(), station, options);
+    file.commit();
+    if (options.openFileAfterExport)
+        m_services.desktop.openFile(path);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "ProgramSettings.h"
+#include "StationData.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class Desktop;
+class EntryRules;
+class FileDialogs;
+class QWidget;
+class TLngINISupp;
+class WorkingTable;
+
+// What the export commands work with: the log and its rules, the desktop's dialogs and
+// applications, the translator for their own dialogs, and the station data and addresses as
+// they stand when a command runs.
+struct ExportCommandServices
+{
+    WorkingTable& table;
+    EntryRules& rules;
+    FileDialogs& fileDialogs;
+    Desktop& desktop;
+    TLngINISupp& translator;
+    // The window the dialogs are centred on.
+    QWidget* dialogParent = nullptr;
+    std::function<StationData()> station;
+    std::function<ProgramSettings()> settings;
+    // Where the Cabrillo templates are listed from, in order.
+    QStringList templateFolders;
+    // The user's documents folder, where the files are proposed; empty when there is none.
+    std::function<QString()> documentsFolder;
+};
+
+// File > Export: ADIF, Cabrillo and EDI. Each command settles the record being typed, asks
+// for what it needs, and writes the whole log through the atomic writer, so that a failure
+// leaves no file behind. Failures are thrown (AppError) for the window's command runner to
+// show; a refused question or a cancelled dialog ends the command without a word.
+class ExportCommands
+{
+public:
+    explicit ExportCommands(const ExportCommandServices& services);
+
+    void aExportADIFExecute();
+    void aExportCabrilloExecute();
+    void aExportEDIExecute();
+
+private:
+    // Cancels a record still being typed under the cancel rule; false when the user wants to
+    // keep it.
+    bool cancelPendingRecord();
+    // The chosen name as the file to write: a name without a folder is taken to be in the
+    // documents folder. Throws when no name was given.
+    QString targetPath(const QString& chosen) const;
+
+    ExportCommandServices m_services;
+};
