@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DialogKeys.h"
 #include "ExportDialog.h"
 #include "RecordingDesktop.h"
 #include "ScriptedFileDialogs.h"
@@ -40,53 +41,6 @@ inline bool showAndFocus(QDialog& dialog)
         return focus && dialog.isAncestorOf(focus);
     });
 }
-
-namespace DialogKeys {
-
-// Types into whatever widget has the focus, as the keyboard would.
-inline void type(const QString& text)
-{
-    QWidget* target = QApplication::focusWidget();
-    QVERIFY(target);
-    QTest::keyClicks(target, text);
-}
-
-inline void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QWidget* target = QApplication::focusWidget();
-    QVERIFY(target);
-    QTest::keyClick(target, k, modifiers);
-}
-
-// Moves the focus with Tab until the widget (or the edit inside it) has it.
-inline void tabTo(QWidget* widget)
-{
-    for (int i = 0; i < 60; ++i) {
-        QWidget* focus = QApplication::focusWidget();
-        if (focus == widget || (focus && widget->isAncestorOf(focus)))
-            return;
-        QTest::keyClick(focus ? focus : widget->window(), Qt::Key_Tab);
-    }
-    QFAIL(qPrintable(QStringLiteral("Tab never reached ") + widget->objectName()));
-}
-
-// Opens the list with the mouse and clicks the item.
-inline void clickItem(QComboBox* list, const QString& item)
-{
-    const int row = list->findText(item);
-    QVERIFY2(row >= 0, qPrintable(item));
-    QTest::mouseClick(list, Qt::LeftButton);
-    QAbstractItemView* view = list->view();
-    QTRY_VERIFY(view->isVisible());
-    // A fresh list ignores a release within a double-click interval of opening, as the
-    // release of the click that opened it would otherwise choose an item.
-    QTest::qWait(QApplication::doubleClickInterval() + 50);
-    const QRect cell = view->visualRect(view->model()->index(row, list->modelColumn()));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
-    QTRY_VERIFY(!view->isVisible());
-}
-
-} // namespace DialogKeys
 
 // Writes an empty file, or creates a folder when the name ends with "/".
 inline bool makeEntry(const QString& folder, const QString& name)
