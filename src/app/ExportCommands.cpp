@@ -43,6 +43,22 @@ QString ExportCommands::targetPath(const QString& chosen) const
                                : QDir(documents).absoluteFilePath(name);
 }
 
+ExportDialogContext ExportCommands::dialogContext(
+    const StationData& station, const QString& formatPage) const
+{
+    return ExportDialogContext { m_services.fileDialogs, m_services.desktop, station,
+        m_services.documentsFolder(), formatPage };
+}
+
+bool ExportCommands::confirmed(ExportDialog& dialog)
+{
+    // The dialog takes its texts from the language file, which gains its missing keys.
+    m_services.translator.addForm(&dialog);
+    if (!m_services.translator.Open())
+        return false;
+    return dialog.exec() == QDialog::Accepted;
+}
+
 void ExportCommands::aExportADIFExecute()
 {
     if (!m_services.rules.ConfirmPendingEdit())
@@ -72,14 +88,10 @@ void ExportCommands::aExportCabrilloExecute()
     const QsoDateRange range = QsoDateRange::of(records);
     const StationData station = m_services.station();
 
-    TExportCBR dialog(ExportDialogContext { m_services.fileDialogs, m_services.desktop, station,
-                          m_services.documentsFolder(), m_services.settings().cabrilloFormatUrl },
+    TExportCBR dialog(dialogContext(station, m_services.settings().cabrilloFormatUrl),
         m_services.templateFolders, m_services.dialogParent);
-    m_services.translator.addForm(&dialog);
-    if (!m_services.translator.Open())
-        return;
     dialog.setDateRange(range.earliest, range.latest);
-    if (dialog.exec() != QDialog::Accepted)
+    if (!confirmed(dialog))
         return;
 
     const CabrilloOptions options = dialog.options();
@@ -109,14 +121,10 @@ void ExportCommands::aExportEDIExecute()
     // The checks come before the dialog: a log they refuse is not worth its questions.
     EdiStatistics::of(records, station.locator);
 
-    TExportEDI dialog(ExportDialogContext { m_services.fileDialogs, m_services.desktop, station,
-                          m_services.documentsFolder(), m_services.settings().ediFormatUrl },
-        m_services.dialogParent);
-    m_services.translator.addForm(&dialog);
-    if (!m_services.translator.Open())
-        return;
+    TExportEDI dialog(
+        dialogContext(station, m_services.settings().ediFormatUrl), m_services.dialogParent);
     dialog.setDateRange(range.earliest.date(), range.latest.date());
-    if (dialog.exec() != QDialog::Accepted)
+    if (!confirmed(dialog))
         return;
 
     const EdiOptions options = dialog.options();

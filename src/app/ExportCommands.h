@@ -10,6 +10,8 @@
 
 class Desktop;
 class EntryRules;
+class ExportDialog;
+struct ExportDialogContext;
 class FileDialogs;
 class QWidget;
 class TLngINISupp;
@@ -55,6 +57,9 @@ private:
     // The chosen name as the file to write: a name without a folder is taken to be in the
     // documents folder. Throws when no name was given.
     QString targetPath(const QString& chosen) const;
+    ExportDialogContext dialogContext(const StationData& station, const QString& formatPage) const;
+    // Translates the dialog and shows it; true when the user confirmed it with OK.
+    bool confirmed(ExportDialog& dialog);
 
     ExportCommandServices m_services;
 };

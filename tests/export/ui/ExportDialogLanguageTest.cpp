@@ -7,6 +7,7 @@
 #include "TLngINISupp.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLabel>
 
 #include <memory>
@@ -25,18 +26,39 @@ private Q_SLOTS:
     void aTranslatedLabelStaysPlainText();
 
 private:
-    static std::unique_ptr<ExportDialog> makeDialog(const QString& form, DialogServices& services);
     static QByteArray read(const QString& path);
 };
 
-std::unique_ptr<ExportDialog> ExportDialogLanguageTest::makeDialog(
-    const QString& form, DialogServices& services)
+namespace {
+
+// One export dialog of the given form, made and then opened with a language file as the
+// export commands do it.
+struct TranslatedDialog
 {
-    const ExportDialogContext context = services.context(QStringLiteral("https://example.org/"));
-    if (form == QStringLiteral("ExportCBR"))
-        return std::make_unique<TExportCBR>(context, QStringList());
-    return std::make_unique<TExportEDI>(context);
-}
+    DialogServices services;
+    ScriptedPrompts prompts;
+    QWidget host;
+    std::unique_ptr<TLngINISupp> lis;
+    std::unique_ptr<ExportDialog> dialog;
+
+    bool open(const QString& form, const QString& languageFile)
+    {
+        const QString folder = QFileInfo(languageFile).absolutePath();
+        lis = std::make_unique<TLngINISupp>(
+            &host, prompts, TLngINISupp::Folders { folder, folder });
+        const ExportDialogContext context
+            = services.context(QStringLiteral("https://example.org/"));
+        if (form == QStringLiteral("ExportCBR"))
+            dialog = std::make_unique<TExportCBR>(context, QStringList());
+        else
+            dialog = std::make_unique<TExportEDI>(context);
+        lis->addForm(dialog.get());
+        lis->SetFileName(languageFile);
+        return lis->Open();
+    }
+};
+
+} // namespace
 
 QByteArray ExportDialogLanguageTest::read(const QString& path)
 {
@@ -68,16 +90,11 @@ void ExportDialogLanguageTest::theShippedFilesTranslateEveryText()
         copy.write(original);
     }
 
-    DialogServices services;
-    ScriptedPrompts prompts;
-    QWidget host;
-    TLngINISupp lis(&host, prompts, { folder.path(), folder.path() });
-    std::unique_ptr<ExportDialog> dialog = makeDialog(form, services);
-    lis.addForm(dialog.get());
-    lis.SetFileName(path);
-    QVERIFY(lis.Open());
+    TranslatedDialog t;
+    QVERIFY(t.open(form, path));
+    const std::unique_ptr<ExportDialog>& dialog = t.dialog;
 
-    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(" | ")));
+    QVERIFY2(t.prompts.texts().isEmpty(), qPrintable(t.prompts.texts().join(" | ")));
     QCOMPARE(read(path), original); // the file held every text of the dialog
     const IniFile ini(path, QString(), IniFile::Dialect::Language);
     QCOMPARE(dialog->windowTitle(), ini.readString(form, "Caption"));
@@ -122,14 +139,9 @@ void ExportDialogLanguageTest::aFileWithoutTheDialogGetsItsKeysInOrder()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("[Language]\r\nLanguage=Test\r\n");
     }
-    DialogServices services;
-    ScriptedPrompts prompts;
-    QWidget host;
-    TLngINISupp lis(&host, prompts, { folder.path(), folder.path() });
-    std::unique_ptr<ExportDialog> dialog = makeDialog(form, services);
-    lis.addForm(dialog.get());
-    lis.SetFileName(path);
-    QVERIFY(lis.Open());
+    TranslatedDialog t;
+    QVERIFY(t.open(form, path));
+    const std::unique_ptr<ExportDialog>& dialog = t.dialog;
 
     const IniFile ini(path, QString(), IniFile::Dialect::Language);
     QCOMPARE(ini.keyNames(form), keys);
@@ -150,14 +162,9 @@ void ExportDialogLanguageTest::aTranslatedLabelStaysPlainText()
         file.write("[ExportEDI]\r\nlbFormatEDI=<a href=\"file:///etc/passwd\">REG1TEST</a>\r\n"
                    "lbFactor=<b>Factor</b>\r\n");
     }
-    DialogServices services;
-    ScriptedPrompts prompts;
-    QWidget host;
-    TLngINISupp lis(&host, prompts, { folder.path(), folder.path() });
-    std::unique_ptr<ExportDialog> dialog = makeDialog(QStringLiteral("ExportEDI"), services);
-    lis.addForm(dialog.get());
-    lis.SetFileName(path);
-    QVERIFY(lis.Open());
+    TranslatedDialog t;
+    QVERIFY(t.open(QStringLiteral("ExportEDI"), path));
+    const std::unique_ptr<ExportDialog>& dialog = t.dialog;
     for (const char* name : { "lbFormatEDI", "lbFactor" }) {
         auto* label = dialog->findChild<QLabel*>(name);
         QCOMPARE(label->textFormat(), Qt::PlainText);
