@@ -1,0 +1,11 @@
+# Fails when the converter links Qt's widget or GUI library: it must run where no display is.
+execute_process(COMMAND ldd ${PROGRAM} OUTPUT_VARIABLE libraries RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "ldd ${PROGRAM} failed: ${status}")
+endif()
+if(NOT libraries MATCHES "libQt6Core")
+    message(FATAL_ERROR "ldd lists no libQt6Core for ${PROGRAM}:\n${libraries}")
+endif()
+if(libraries MATCHES "libQt6(Widgets|Gui)")
+    message(FATAL_ERROR "${PROGRAM} links ${CMAKE_MATCH_0}:\n${libraries}")
+endif()
