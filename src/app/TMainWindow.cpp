@@ -14,6 +14,7 @@
 #include "GridLayoutBinding.h"
 #include "GridLayoutStore.h"
 #include "IniFile.h"
+#include "LanguageFileName.h"
 #include "LngComponents.h"
 #include "LogGrid.h"
 #include "LogItemDelegate.h"
@@ -474,17 +475,8 @@ void TMainWindow::FormShow()
 
 QString TMainWindow::languageFile() const
 {
-    const QDir program(Lis->folders().program);
-    const QDir config(Lis->folders().config);
-    // The language chosen from the menu at an earlier run, while its file is still there; a
-    // name that is no language file's name (a path, say) is not followed.
-    const QString chosen = ProgramSettings::read(m_appStorage).language;
-    if (TLngINISupp::isItemName(chosen)) {
-        const QString file = chosen + QStringLiteral(".lng");
-        if (QFileInfo::exists(program.filePath(file)) || QFileInfo::exists(config.filePath(file)))
-            return program.filePath(file);
-    }
-    return program.filePath(QStringLiteral("Scriblog.lng"));
+    return LanguageFileName::chosen(Lis->folders().program, Lis->folders().config,
+        ProgramSettings::read(m_appStorage).language);
 }
 
 void TMainWindow::languageChosen(const QString& itemName)

@@ -2,6 +2,7 @@
 
 #include "AppError.h"
 #include "IniFile.h"
+#include "LanguageFileName.h"
 #include "LngComponents.h"
 #include "Prompts.h"
 #include "TranslatableGrid.h"
@@ -29,17 +30,7 @@ bool sameFolder(const QString& a, const QString& b)
 
 } // namespace
 
-bool TLngINISupp::isItemName(const QString& name)
-{
-    auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
-    if (name.isEmpty() || digit(name[0]))
-        return false;
-    for (QChar c : name) {
-        if (!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || digit(c) || c == u'_'))
-            return false;
-    }
-    return true;
-}
+bool TLngINISupp::isItemName(const QString& name) { return LanguageFileName::isItemName(name); }
 
 TLngINISupp::TLngINISupp(QWidget* hostForm, Prompts& prompts, const Folders& folders)
     : QObject(hostForm)

@@ -236,6 +236,33 @@ TEST(ConvertCommandFiles, TheSettingsAndTemplatesBesideTheProgramAreTheDefault)
         ConvertRun::readBytes(ConvertRun::fixture(QStringLiteral("cli/vhf_144_serial.cbr"))));
 }
 
+TEST(ConvertCommandFiles, MessagesComeFromTheLanguageTheSettingsChoose)
+{
+    // The language chosen in the window's menu is kept in the settings file; the converter's
+    // messages of the loading rules come from that language file, as the window's do.
+    QTemporaryDir folder;
+    QDir root(folder.path());
+    ASSERT_TRUE(root.mkpath(QStringLiteral("bin")));
+    const QString program = root.filePath(QStringLiteral("bin/scriblog-convert"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(SCRIBLOG_CONVERT), program));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(SCRIBLOG_SOURCE_DATA "/Russian.lng"),
+        root.filePath(QStringLiteral("bin/Russian.lng"))));
+    QFile ini(root.filePath(QStringLiteral("bin/Scriblog.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(ConvertRun::readBytes(ConvertRun::fixture(QStringLiteral("cli/station.ini")))
+        + "[Program]\r\nLanguage=Russian\r\n");
+    ini.close();
+
+    const ConvertRun::Result result = ConvertRun::run(
+        { QStringLiteral("adif"),
+            ConvertRun::fixture(QStringLiteral("csv/bad_time_second_record.csv")) },
+        folder.path(), program);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err.toStdString(),
+        "bad_time_second_record.csv, line 3: Время не распознано. Введите часы и минуты (UTC), "
+        "например 1435. 19.05.2012 25:99\n");
+}
+
 TEST(ConvertCommandHelp, HelpAndVersionExitZero)
 {
     QTemporaryDir folder;
