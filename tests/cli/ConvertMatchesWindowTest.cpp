@@ -1,0 +1,163 @@
+#include "AppForms.h"
+#include "ConvertRun.h"
+#include "EntryRules.h"
+#include "RecordingDesktop.h"
+#include "ScriptedFileDialogs.h"
+#include "ScriptedPrompts.h"
+
+#include <QAction>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+// The window's export commands and scriblog-convert write the same bytes for the same log,
+// the same settings file and the same dialog values: the log opened with File > Open, each
+// export command run with its dialog confirmed by Enter as it opens, and the program run on
+// the same log file with the same Scriblog.ini.
+class ConvertMatchesWindowTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void adif();
+    void cabrilloWithTheDialogsDefaults();
+    void ediWithTheDialogsDefaults();
+
+private:
+    void trigger(const char* name) { w->action(QString::fromLatin1(name))->trigger(); }
+    // Runs the command and confirms the dialog it opens with Enter.
+    bool confirmDialogOf(const char* command);
+    QByteArray converted(const QStringList& arguments, const QString& written) const;
+
+    ScriptedPrompts prompts;
+    ScriptedFileDialogs dialogs;
+    RecordingDesktop desktop;
+    std::unique_ptr<QTemporaryDir> m_program;
+    std::unique_ptr<QTemporaryDir> m_documents;
+    std::unique_ptr<AppForms> forms;
+    TMainWindow* w = nullptr;
+};
+
+namespace {
+
+const QString kLog = QStringLiteral("cli/vhf_144.csv");
+
+} // namespace
+
+// The program runs with the C locale (ConvertRun); the window gets the same regional settings.
+void ConvertMatchesWindowTest::initTestCase() { QLocale::setDefault(QLocale::c()); }
+
+void ConvertMatchesWindowTest::init()
+{
+    prompts = ScriptedPrompts();
+    dialogs = ScriptedFileDialogs();
+    desktop = RecordingDesktop();
+    m_program = std::make_unique<QTemporaryDir>();
+    m_documents = std::make_unique<QTemporaryDir>();
+    const QDir built(QStringLiteral(SCRIBLOG_PROGRAM_FOLDER));
+    QVERIFY(QFile::copy(built.filePath("Scriblog.lng"), m_program->filePath("Scriblog.lng")));
+    QVERIFY(QFile::copy(ConvertRun::fixture(QStringLiteral("cli/station.ini")),
+        m_program->filePath("Scriblog.ini")));
+    QVERIFY(QDir(m_program->path()).mkdir("Cabrillo"));
+    QVERIFY(QFile::copy(
+        built.filePath("Cabrillo/ARRL-VHF.txt"), m_program->filePath("Cabrillo/ARRL-VHF.txt")));
+
+    forms = std::make_unique<AppForms>(MainWindowServices { .prompts = &prompts,
+        .fileDialogs = &dialogs,
+        .desktop = &desktop,
+        .configFolder = m_program->path(),
+        .programFolder = m_program->path(),
+        .documentsFolder = m_documents->path(),
+        .cacheFolder = m_documents->path() });
+    w = &forms->mainWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    w->rules().setCheckCancel(true);
+    QVERIFY(w->table().cancel());
+    dialogs.choose(ConvertRun::fixture(kLog));
+    trigger("aOpenFile");
+    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(" | ")));
+    QCOMPARE(w->table().recordCount(), 6);
+}
+
+void ConvertMatchesWindowTest::cleanup()
+{
+    forms.reset();
+    w = nullptr;
+    m_documents.reset();
+    m_program.reset();
+}
+
+bool ConvertMatchesWindowTest::confirmDialogOf(const char* command)
+{
+    bool opened = false;
+    QTimer timer;
+    timer.setSingleShot(true);
+    connect(&timer, &QTimer::timeout, this, [&] {
+        QWidget* dialog = nullptr;
+        const bool up = QTest::qWaitFor([&] {
+            dialog = QApplication::activeModalWidget();
+            QWidget* focus = QApplication::focusWidget();
+            return dialog && focus && dialog->isAncestorOf(focus);
+        });
+        if (!up)
+            return;
+        opened = true;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        if (dialog->isVisible())
+            dialog->close();
+    });
+    timer.start(0);
+    trigger(command);
+    return opened;
+}
+
+QByteArray ConvertMatchesWindowTest::converted(
+    const QStringList& arguments, const QString& written) const
+{
+    QTemporaryDir folder;
+    QStringList all { arguments.front(), ConvertRun::fixture(kLog), QStringLiteral("--ini"),
+        m_program->filePath("Scriblog.ini") };
+    all << arguments.mid(1);
+    const ConvertRun::Result result = ConvertRun::run(all, folder.path());
+    if (result.exitCode != 0)
+        qWarning("%s", result.err.constData());
+    return ConvertRun::readBytes(QDir(folder.path()).filePath(written));
+}
+
+void ConvertMatchesWindowTest::adif()
+{
+    dialogs.choose(m_documents->filePath("UA3ABC-P.adi"));
+    trigger("aExportADIF");
+    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(" | ")));
+    const QByteArray window = ConvertRun::readBytes(m_documents->filePath("UA3ABC-P.adi"));
+    QVERIFY(window.contains("<EOR>"));
+    QCOMPARE(converted({ "adif" }, "UA3ABC-P.adi"), window);
+}
+
+void ConvertMatchesWindowTest::cabrilloWithTheDialogsDefaults()
+{
+    QVERIFY(confirmDialogOf("aExportCabrillo"));
+    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(" | ")));
+    const QByteArray window = ConvertRun::readBytes(m_documents->filePath("UA3ABC-P.cbr"));
+    QVERIFY(window.startsWith("START-OF-LOG: 3.0\r\n"));
+    QCOMPARE(converted({ "cabrillo", "--template", "ARRL-VHF" }, "UA3ABC-P.cbr"), window);
+}
+
+void ConvertMatchesWindowTest::ediWithTheDialogsDefaults()
+{
+    QVERIFY(confirmDialogOf("aExportEDI"));
+    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(" | ")));
+    const QByteArray window = ConvertRun::readBytes(m_documents->filePath("UA3ABC-P.edi"));
+    QVERIFY(window.startsWith("[REG1TEST;1]\r\n"));
+    QCOMPARE(converted({ "edi" }, "UA3ABC-P.edi"), window);
+}
+
+QTEST_MAIN(ConvertMatchesWindowTest)
+#include "ConvertMatchesWindowTest.moc"
