@@ -93,9 +93,7 @@ LogDocument::OpenReport LogDocument::open(const QString& path, const MessageText
     report.firstLostLine = lost.values > 0 ? mdCsvLog.lineOf(lost.firstRecord) : 0;
 
     mdLog.replaceRecords(loaded.takeRecords());
-    // From now on, for the rest of the run, a record needs its date too.
-    for (Field f : { Field::Call, Field::Date, Field::Time, Field::Mode, Field::Band })
-        mdLog.setRequired(f, true);
+    requireDates();
     SetCurrentFileName(path);
     setModified(false);
     return report;
@@ -108,6 +106,22 @@ AppError LogDocument::lostCharactersWarning(const OpenReport& report, const QStr
                         .arg(report.valuesWithLostCharacters)
                         .arg(m_codePage.name()),
         path, report.firstLostLine);
+}
+
+void LogDocument::requireDates()
+{
+    // From now on, for the rest of the run, a record needs its date too.
+    for (Field f : { Field::Call, Field::Date, Field::Time, Field::Mode, Field::Band })
+        mdLog.setRequired(f, true);
+}
+
+void LogDocument::restore(std::vector<QsoRecord> records, const QString& fileName)
+{
+    mdLog.replaceRecords(std::move(records));
+    if (!fileName.isEmpty())
+        requireDates();
+    SetCurrentFileName(fileName);
+    setModified(true);
 }
 
 bool LogDocument::save(const QString& path)

@@ -73,10 +73,16 @@ public:
     // (its rule has shown why) and nothing was written. A file that cannot be written throws
     // AppError; the old file, the current file and the unsaved state stay as they were.
     bool save(const QString& path);
+    // Puts records brought back from a recovery journal in the place of the log: they keep
+    // the file name they had and count as unsaved. A log with a file needs dates, as after
+    // an open.
+    void restore(std::vector<QsoRecord> records, const QString& fileName);
+
     // The bytes the file would get, for a caller that has its own destination.
     void write(ByteSink& sink) const;
 
 private:
+    void requireDates();
     void recordInserted(int) override { setModified(true); }
     void recordReplaced(int) override { setModified(true); }
     void recordsDeleted(const std::vector<int>&) override { setModified(true); }
