@@ -14,6 +14,7 @@
 #include "GridLayoutBinding.h"
 #include "GridLayoutStore.h"
 #include "IniFile.h"
+#include "JournalCommands.h"
 #include "LanguageFileName.h"
 #include "LngComponents.h"
 #include "LogGrid.h"
@@ -148,6 +149,8 @@ TMainWindow::TMainWindow(
     mdLog.setEvents(m_rules.get());
     m_fileCommands = std::make_unique<FileCommands>(
         m_document, *m_rules, *m_prompts, *m_fileDialogs, *m_messages);
+    m_journalCommands = std::make_unique<JournalCommands>(
+        m_document, *m_prompts, *m_messages, journalFolder(services));
     m_document.addObserver(this);
     const std::pair<const char*, void (FileCommands::*)()> fileActions[] = {
         { "aNewFile", &FileCommands::aNewFileExecute },
@@ -426,6 +429,8 @@ void TMainWindow::closeEvent(QCloseEvent* event)
 
 void TMainWindow::FormClose()
 {
+    // The save question has been answered: nothing is left to recover.
+    m_journalCommands->FormClose();
     m_formStorage->SaveFormPlacement();
     GridLayoutStore::writeLogGrid(*m_formStorage, QStringLiteral("dbgLog"),
         GridLayoutBinding::capture(*dbgLog, logGridFieldNames()));
@@ -469,8 +474,19 @@ void TMainWindow::FormShow()
     Lis->SetMenu(menuBar());
     Lis->Open();
     showTranslatedMenuTexts();
+    m_journalCommands->FormShow();
     aNewRecordExecute();
     dbgLog->setFocus();
+}
+
+QString TMainWindow::journalFolder(const MainWindowServices& services)
+{
+    if (!services.journalFolder.isEmpty())
+        return services.journalFolder;
+    if (!services.configFolder.isEmpty())
+        return services.configFolder + QStringLiteral("/journal");
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+        + QStringLiteral("/journal");
 }
 
 QString TMainWindow::languageFile() const

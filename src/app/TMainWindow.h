@@ -17,6 +17,7 @@ class EntryRules;
 class ExportCommands;
 class FileCommands;
 class MapCommand;
+class JournalCommands;
 class FormStore;
 class IniFile;
 class TOptions;
@@ -51,6 +52,9 @@ struct MainWindowServices
     QString documentsFolder = {};
     // Where the map page is written; empty for the user's cache folder.
     QString cacheFolder = {};
+    // Folder of the recovery journals; empty for the user's data folder, or for a "journal"
+    // folder in the settings folder when one is given.
+    QString journalFolder = {};
 };
 
 // The main window: the log grid over the log document's working table, the menus, the
@@ -115,6 +119,7 @@ public:
     FileCommands& fileCommands() const { return *m_fileCommands; }
     ExportCommands& exportCommands() const { return *m_exportCommands; }
     MapCommand& mapCommand() const { return *m_mapCommand; }
+    JournalCommands& journalCommands() const { return *m_journalCommands; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -135,6 +140,7 @@ private:
     void createHiddenGrid();
     void createExportCommands(const MainWindowServices& services);
     QString languageFile() const;
+    static QString journalFolder(const MainWindowServices& services);
     void languageChosen(const QString& itemName);
     // Texts the window takes from translated components: the grid's corner menu and the export
     // button's hint.
@@ -165,6 +171,7 @@ private:
     std::unique_ptr<FileCommands> m_fileCommands;
     std::unique_ptr<ExportCommands> m_exportCommands;
     std::unique_ptr<MapCommand> m_mapCommand;
+    std::unique_ptr<JournalCommands> m_journalCommands;
     std::unique_ptr<WidgetFormWindow> m_placement;
     std::unique_ptr<FormStore> m_formStorage;
     TOptions* m_optionsDialog = nullptr;
