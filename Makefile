@@ -5,7 +5,7 @@ BUILD_SAN  ?= build-sanitize
 GENERATOR  ?= Ninja
 JOBS       ?= $(shell nproc)
 
-.PHONY: run test build build-sanitize deps format format-check bench clean
+.PHONY: run test build build-sanitize deps format format-check bench soak clean
 
 deps:
 	@scripts/install-deps.sh
@@ -32,6 +32,11 @@ test: build build-sanitize format-check
 
 bench: build
 	$(BUILD)/bin/scriblog_bench
+
+# The journal's kill loop, longer than the 20 rounds the tests run.
+SOAK_ROUNDS ?= 200
+soak: build
+	$(BUILD)/bin/journal_soak --rounds $(SOAK_ROUNDS)
 
 SOURCES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null)
 
