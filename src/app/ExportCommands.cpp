@@ -95,9 +95,10 @@ void ExportCommands::aExportCabrilloExecute()
         return;
 
     const CabrilloOptions options = dialog.options();
+    // Named after the shipped templates' folder, the last one listed.
     if (options.templatePath.isEmpty())
-        throw AppError(
-            QStringLiteral("No QSO line template was chosen"), m_services.templateFolders.value(0));
+        throw AppError(QStringLiteral("No QSO line template was chosen"),
+            m_services.templateFolders.isEmpty() ? QString() : m_services.templateFolders.last());
     const QString path = CabrilloWriter::fileName(targetPath(dialog.fileName()));
     // A template that cannot be read ends the export before the file is begun.
     const CabrilloTemplate mapping = CabrilloTemplate::load(options.templatePath, table.codePage());

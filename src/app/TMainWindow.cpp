@@ -199,9 +199,10 @@ void TMainWindow::createExportCommands(const MainWindowServices& services)
     const QString documents = services.documentsFolder;
     auto documentsFolder
         = [documents] { return documents.isEmpty() ? AppPaths::documentsFolder() : documents; };
-    m_exportCommands = std::make_unique<ExportCommands>(ExportCommandServices { mdLog, *m_rules,
-        *m_fileDialogs, *m_desktop, *Lis, this, station, settings,
-        { QDir(Lis->folders().program).filePath(QStringLiteral("Cabrillo")) }, documentsFolder });
+    m_exportCommands = std::make_unique<ExportCommands>(
+        ExportCommandServices { mdLog, *m_rules, *m_fileDialogs, *m_desktop, *Lis, this, station,
+            settings, AppPaths::templateFolders(Lis->folders().config, Lis->folders().program),
+            documentsFolder });
     const QString cache = services.cacheFolder.isEmpty()
         ? QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
         : services.cacheFolder;

@@ -23,12 +23,6 @@
 #include <QFileInfo>
 #include <QTextStream>
 
-namespace {
-
-constexpr const char* kTemplateFolder = "Cabrillo";
-
-} // namespace
-
 Converter::Converter(const ConvertRequest& request, QTextStream& out, QTextStream& err)
     : m_request(request)
     , m_out(out)
@@ -69,7 +63,7 @@ void Converter::readSettings()
 {
     if (m_request.iniPath.isEmpty()) {
         // Where the window finds it: beside the program, or in the user's folder when the
-        // program's folder cannot be written.
+        // program is installed or its folder cannot be written.
         m_settings = AppStorage::open();
     } else {
         if (!QFileInfo(m_request.iniPath).isFile())
@@ -156,17 +150,29 @@ QString Converter::templatePath() const
     const QString name = m_request.templateName;
     if (name.contains(u'/'))
         return name;
-    // A name is an entry of the folder the window lists, with or without its ".txt".
-    const QDir folder(
-        QDir(AppPaths::programFolder()).filePath(QString::fromLatin1(kTemplateFolder)));
-    for (const QString& candidate : { name, name + QStringLiteral(".txt") }) {
-        if (QFileInfo(folder.filePath(candidate)).isFile())
-            return folder.filePath(candidate);
+    // A name is an entry of the folders the window lists, with or without its ".txt"; the
+    // user's own folder comes first, as in the window's list.
+    const QStringList folders
+        = AppPaths::templateFolders(AppPaths::configFolder(), AppPaths::programFolder());
+    QStringList entries;
+    for (const QDir folder : folders) {
+        for (const QString& candidate : { name, name + QStringLiteral(".txt") }) {
+            if (QFileInfo(folder.filePath(candidate)).isFile())
+                return folder.filePath(candidate);
+        }
+        for (const QString& entry : folder.entryList(QDir::Files, QDir::Name)) {
+            if (!entries.contains(entry))
+                entries << entry;
+        }
     }
-    const QStringList entries = folder.entryList(QDir::Files, QDir::Name);
+    entries.sort(Qt::CaseInsensitive);
+    QStringList shown;
+    for (const QString& folder : folders)
+        shown << QDir(folder).path();
     throw UsageError(
-        QStringLiteral("scriblog-convert: --template: no template '%1' in %2; it holds %3")
-            .arg(name, folder.path(),
+        QStringLiteral("scriblog-convert: --template: no template '%1' in %2; %3 %4")
+            .arg(name, shown.join(QStringLiteral(" or ")),
+                folders.size() == 1 ? QStringLiteral("it holds") : QStringLiteral("they hold"),
                 entries.isEmpty() ? QStringLiteral("none") : entries.join(u", ")));
 }
 

@@ -1,5 +1,6 @@
 #include "ConvertRun.h"
 
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -48,6 +49,18 @@ QByteArray expectedText(const char* text)
 QStringList visibleEntries(const QString& folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+}
+
+// Every entry below a folder, as paths relative to it, sorted.
+QStringList filesBelow(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(
+        folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    files.sort();
+    return files;
 }
 
 class ConvertCommand : public testing::TestWithParam<ConvertCase>
@@ -234,6 +247,73 @@ TEST(ConvertCommandFiles, TheSettingsAndTemplatesBesideTheProgramAreTheDefault)
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
     EXPECT_EQ(ConvertRun::readBytes(QDir(work).filePath(QStringLiteral("UA3ABC-P.cbr"))),
         ConvertRun::readBytes(ConvertRun::fixture(QStringLiteral("cli/vhf_144_serial.cbr"))));
+}
+
+TEST(ConvertCommandFiles, AnInstalledProgramReadsTheShareFolderAndTheUsersFolders)
+{
+    // A copy of the program as the package installs it: in usr/bin, its templates in
+    // usr/share/scriblog. The settings file and the user's own templates are in the user's
+    // configuration folder; a user's template hides a shipped one of the same name.
+    QTemporaryDir folder;
+    QDir root(folder.path());
+    for (const char* path :
+        { "usr/bin", "usr/share/scriblog/Cabrillo", "home/.config/Scriblog/Cabrillo" })
+        ASSERT_TRUE(root.mkpath(QString::fromLatin1(path))) << path;
+    const QString program = root.filePath(QStringLiteral("usr/bin/scriblog-convert"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(SCRIBLOG_CONVERT), program));
+    const QString serial = ConvertRun::fixture(QStringLiteral("cli/serial.txt"));
+    const std::pair<QString, QString> copies[] = {
+        { serial, QStringLiteral("usr/share/scriblog/Cabrillo/Serial.txt") },
+        { QStringLiteral(SCRIBLOG_SOURCE_DATA "/Cabrillo/ARRL-VHF.txt"),
+            QStringLiteral("usr/share/scriblog/Cabrillo/ARRL-VHF.txt") },
+        { ConvertRun::fixture(QStringLiteral("cli/station.ini")),
+            QStringLiteral("home/.config/Scriblog/Scriblog.ini") },
+        { serial, QStringLiteral("home/.config/Scriblog/Cabrillo/Mine.txt") },
+        { serial, QStringLiteral("home/.config/Scriblog/Cabrillo/ARRL-VHF.txt") },
+    };
+    for (const auto& [from, to] : copies)
+        ASSERT_TRUE(QFile::copy(from, root.filePath(to))) << to.toStdString();
+    const QString home = root.filePath(QStringLiteral("home"));
+    const QStringList installed = filesBelow(root.filePath(QStringLiteral("usr")));
+
+    // The station call names the file: the settings came from the user's folder.
+    const ConvertRun::Result adif = ConvertRun::run(
+        { QStringLiteral("adif"), ConvertRun::fixture(QStringLiteral("cli/vhf_144.csv")) }, home,
+        program);
+    EXPECT_EQ(adif.exitCode, 0) << adif.err.toStdString();
+    EXPECT_EQ(adif.out, QByteArray("vhf_144.csv: 6 QSO(s) written to UA3ABC-P.adi\n"));
+
+    // Each name is found (shipped, the user's own, the user's in place of a shipped one) and
+    // gives the serial template's file.
+    for (const char* name : { "Serial", "Mine.txt", "ARRL-VHF" }) {
+        const ConvertRun::Result result = ConvertRun::run(
+            { QStringLiteral("cabrillo"), ConvertRun::fixture(QStringLiteral("cli/vhf_144.csv")),
+                QStringLiteral("--template"), QString::fromLatin1(name), QStringLiteral("--from"),
+                QStringLiteral("2024-05-04 14:00"), QStringLiteral("--to"),
+                QStringLiteral("2024-05-05 02:00"), QStringLiteral("-o"),
+                QStringLiteral("out.cbr") },
+            home, program);
+        EXPECT_EQ(result.exitCode, 0) << name << ": " << result.err.toStdString();
+        EXPECT_EQ(ConvertRun::readBytes(QDir(home).filePath(QStringLiteral("out.cbr"))),
+            ConvertRun::readBytes(ConvertRun::fixture(QStringLiteral("cli/vhf_144_serial.cbr"))))
+            << name;
+    }
+
+    const ConvertRun::Result missing = ConvertRun::run(
+        { QStringLiteral("cabrillo"), ConvertRun::fixture(QStringLiteral("cli/vhf_144.csv")),
+            QStringLiteral("--template"), QStringLiteral("None") },
+        home, program);
+    EXPECT_EQ(missing.exitCode, 2);
+    const QString share
+        = QFileInfo(root.filePath(QStringLiteral("usr/share/scriblog"))).canonicalFilePath();
+    EXPECT_EQ(missing.err.toStdString(),
+        QStringLiteral("scriblog-convert: --template: no template 'None' in %1/Cabrillo or "
+                       "%2/Cabrillo; they hold ARRL-VHF.txt, Mine.txt, Serial.txt\n")
+            .arg(QDir(home).filePath(QStringLiteral(".config/Scriblog")), share)
+            .toStdString());
+    // Nothing was added to the installed files, though this user could write there.
+    EXPECT_EQ(filesBelow(root.filePath(QStringLiteral("usr"))), installed);
+    EXPECT_EQ(installed.size(), 3);
 }
 
 TEST(ConvertCommandFiles, MessagesComeFromTheLanguageTheSettingsChoose)

@@ -10,6 +10,8 @@
 #include <QPlainTextEdit>
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 QDateTime toEditValue(const DateTime& when)
@@ -119,8 +121,10 @@ void TExportCBR::FormShow()
 void TExportCBR::listTemplates()
 {
     // Files and subfolders alike, sorted by name as Windows lists a folder; choosing a
-    // subfolder ends the export with the error of a template that cannot be read.
+    // subfolder ends the export with the error of a template that cannot be read. The user's
+    // own templates are sorted in among the shipped ones.
     QSet<QString> listed;
+    QFileInfoList templates;
     for (const QString& folder : m_templateFolders) {
         const QFileInfoList entries = QDir(folder).entryInfoList(
             QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
@@ -129,9 +133,15 @@ void TExportCBR::listTemplates()
             if (listed.contains(entry.fileName()))
                 continue;
             listed.insert(entry.fileName());
-            m_cbFormat->addItem(entry.fileName(), entry.filePath());
+            templates << entry;
         }
     }
+    std::stable_sort(
+        templates.begin(), templates.end(), [](const QFileInfo& a, const QFileInfo& b) {
+            return a.fileName().compare(b.fileName(), Qt::CaseInsensitive) < 0;
+        });
+    for (const QFileInfo& entry : templates)
+        m_cbFormat->addItem(entry.fileName(), entry.filePath());
 }
 
 CabrilloOptions TExportCBR::options() const

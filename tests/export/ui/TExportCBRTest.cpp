@@ -29,6 +29,7 @@ private Q_SLOTS:
     void everyCategoryListOffersItsItemsAndStartsEmpty();
     void isFixedInSizeAndCentredOnTheMainWindow();
     void listsTheTemplateFoldersSortedWithSubfolders();
+    void theUsersTemplatesAreSortedInAndHideShippedOnes();
     void anEmptyOrMissingFolderLeavesNoTemplateChosen();
     void whatTheUserChoosesIsWhatTheWriterGets();
     void untouchedListsGiveEmptyCategories();
@@ -183,6 +184,27 @@ void TExportCBRTest::listsTheTemplateFoldersSortedWithSubfolders()
     QCOMPARE(d.options().templatePath, QDir(user.path()).filePath("my-contest.txt"));
     DialogKeys::clickItem(d.cbFormat(), "CQ-WW.txt");
     QCOMPARE(d.options().templatePath, QDir(m_templates->path()).filePath("CQ-WW.txt"));
+}
+
+void TExportCBRTest::theUsersTemplatesAreSortedInAndHideShippedOnes()
+{
+    // The user's own folder is listed first: its names go in among the shipped ones in one
+    // sorted list, and its CQ-WW.txt is the one the writer reads.
+    QTemporaryDir user;
+    for (const char* name : { "Club-sprint.txt", "CQ-WW.txt", "aaa-first.txt" })
+        QVERIFY(makeEntry(user.path(), QString::fromLatin1(name)));
+    TExportCBR& d = open({ user.path(), m_templates->path() });
+    QStringList listed;
+    for (int i = 0; i < d.cbFormat()->count(); ++i)
+        listed << d.cbFormat()->itemText(i);
+    QCOMPARE(listed,
+        (QStringList { "aaa-first.txt", "ARRL-DX.txt", "Club-sprint.txt", "CQ-WW.txt",
+            "Generic-serial.txt" }));
+    QCOMPARE(d.options().templatePath, QDir(user.path()).filePath("aaa-first.txt"));
+    DialogKeys::clickItem(d.cbFormat(), "CQ-WW.txt");
+    QCOMPARE(d.options().templatePath, QDir(user.path()).filePath("CQ-WW.txt"));
+    DialogKeys::clickItem(d.cbFormat(), "ARRL-DX.txt");
+    QCOMPARE(d.options().templatePath, QDir(m_templates->path()).filePath("ARRL-DX.txt"));
 }
 
 void TExportCBRTest::anEmptyOrMissingFolderLeavesNoTemplateChosen()
