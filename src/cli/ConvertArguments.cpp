@@ -1,5 +1,6 @@
 #include "ConvertArguments.h"
 
+#include "AppPaths.h"
 #include "Conversions.h"
 
 #include <functional>
@@ -290,8 +291,9 @@ QString programHelp()
         "  %1 COMMAND --help   the options of a command\n"
         "  %1 --version        the program's version\n\n"
         "Exit status: 0 done (check: no export would stop), 1 a file or the log is at fault, "
-        "2 the command line is.\n")
-                .arg(QString::fromLatin1(kProgram));
+        "2 the command line is.\n\n"
+        "Version %2, as the window's About item shows it.\n")
+                .arg(QString::fromLatin1(kProgram), AppPaths::versionText());
     return text;
 }
 

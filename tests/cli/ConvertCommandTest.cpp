@@ -353,6 +353,9 @@ TEST(ConvertCommandHelp, HelpAndVersionExitZero)
 
     const ConvertRun::Result program = ConvertRun::run({ QStringLiteral("--help") }, folder.path());
     EXPECT_EQ(program.exitCode, 0);
+    EXPECT_TRUE(program.out.endsWith(
+        "\n\nVersion " SCRIBLOG_VERSION ", as the window's About item shows it.\n"))
+        << program.out.toStdString();
     for (const char* command : { "adif", "cabrillo", "edi", "check" })
         EXPECT_TRUE(program.out.contains(QByteArray("\n  ") + command + ' ')) << command;
 
