@@ -5,7 +5,7 @@ BUILD_SAN  ?= build-sanitize
 GENERATOR  ?= Ninja
 JOBS       ?= $(shell nproc)
 
-.PHONY: run test build build-sanitize deps format format-check bench soak clean
+.PHONY: run test build build-sanitize deps format format-check bench soak package clean
 
 deps:
 	@scripts/install-deps.sh
@@ -29,6 +29,10 @@ test: build build-sanitize format-check
 	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS)
 	QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --test-dir $(BUILD_SAN) --output-on-failure --no-tests=error -j $(JOBS)
+
+# The Debian package, scriblog_<version>_amd64.deb in $(BUILD), from the plain build.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 bench: build
 	$(BUILD)/bin/scriblog_bench

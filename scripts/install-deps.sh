@@ -9,6 +9,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool imagemagick
     libjs-leaflet chromium
+    dpkg-dev file desktop-file-utils
 )
 
 missing=()
