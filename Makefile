@@ -5,7 +5,7 @@ BUILD_SAN  ?= build-sanitize
 GENERATOR  ?= Ninja
 JOBS       ?= $(shell nproc)
 
-.PHONY: run test build build-sanitize deps format format-check bench soak package clean
+.PHONY: run test build build-sanitize deps format format-check bench soak fuzz package clean
 
 deps:
 	@scripts/install-deps.sh
@@ -42,6 +42,16 @@ SOAK_ROUNDS ?= 200
 soak: build
 	$(BUILD)/bin/journal_soak --rounds $(SOAK_ROUNDS)
 
+# Fuzz targets of every reader of outside bytes (clang and libFuzzer), each for FUZZ_SECONDS.
+BUILD_FUZZ   ?= build-fuzz
+FUZZ_SECONDS ?= 60
+fuzz:
+	@scripts/install-deps.sh fuzz
+	cmake -S . -B $(BUILD_FUZZ) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCMAKE_CXX_COMPILER=clang++ -DSCRIBLOG_FUZZ=ON -DSCRIBLOG_TESTS=OFF -DSCRIBLOG_WERROR=OFF
+	cmake --build $(BUILD_FUZZ) -j $(JOBS) -t fuzzers
+	scripts/run-fuzz.sh $(BUILD_FUZZ)/bin $(FUZZ_SECONDS)
+
 SOURCES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null)
 
 format: deps
@@ -51,4 +61,4 @@ format-check: deps
 	clang-format --dry-run --Werror $(SOURCES)
 
 clean:
-	rm -rf $(BUILD) $(BUILD_SAN)
+	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ)

@@ -12,6 +12,11 @@ packages=(
     dpkg-dev file desktop-file-utils
 )
 
+# `make fuzz` alone needs clang and its libFuzzer runtime.
+if [ "${1:-}" = fuzz ]; then
+    packages+=(clang libclang-rt-14-dev)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

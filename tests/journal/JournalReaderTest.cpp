@@ -199,6 +199,26 @@ TEST(JournalReader, ASnapshotStandsForTheWholeLog)
     EXPECT_TRUE(r.records[0] == document.table().record(1));
 }
 
+// Journals written by hand from the format's description: the fuzzer's seeds, and a check that
+// the format does not drift.
+TEST(JournalReader, ReadsTheJournalFixtures)
+{
+    const QString folder = QStringLiteral(SCRIBLOG_TEST_DATA "/journal/");
+    const JournalReader::Result posts = JournalReader::read(
+        readBytes(folder + QStringLiteral("new_log_posts_edit_delete.journal")), noFile);
+    EXPECT_EQ(posts.entries, 5);
+    ASSERT_EQ(calls(posts.records), QStringList({ "OK1XYZ" }));
+    EXPECT_EQ(posts.records[0].text(Field::Band), QStringLiteral("144"));
+    EXPECT_EQ(posts.records[0].integer(Field::Id), 7);
+    EXPECT_EQ(posts.records[0].dateTime(Field::Date)->date(), QDate(2012, 5, 19));
+
+    const JournalReader::Result snapshot = JournalReader::read(
+        readBytes(folder + QStringLiteral("snapshot_then_emptied.journal")), noFile);
+    EXPECT_EQ(snapshot.fileName, QStringLiteral("/logs/contest.csv"));
+    EXPECT_TRUE(snapshot.hasChanges);
+    EXPECT_TRUE(snapshot.records.empty());
+}
+
 TEST(JournalReader, ChecksumIsTheStandardCrc32)
 {
     EXPECT_EQ(JournalCodec::crc32("123456789"), 0xCBF43926U);
