@@ -60,7 +60,20 @@ void JournalCommands::startJournal()
         m_journal = std::make_unique<LogJournal>(m_document, m_folder);
     } catch (const AppError& e) {
         m_prompts.error(formatAppError(e));
+        return;
     }
+    m_journal->file().setFailureCallback([this, path = m_journal->path()](const QString& reason) {
+        QMetaObject::invokeMethod(
+            &m_reports, [this, path, reason] { journalFailureChanged(path, reason); },
+            Qt::QueuedConnection);
+    });
+}
+
+void JournalCommands::journalFailureChanged(const QString& path, const QString& reason)
+{
+    if (!reason.isEmpty())
+        m_prompts.error(m_messages.message(QStringLiteral("msgJournalError")) + u'\n'
+            + formatAppError(AppError(reason, path)));
 }
 
 void JournalCommands::FormClose()

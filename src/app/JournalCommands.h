@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 
 #include <memory>
@@ -12,7 +13,9 @@ class Prompts;
 // The recovery journal as the program meets it: at start, a log left unsaved by a program that
 // was killed or lost its power is offered back (msgRecoverLog); then this run's journal follows
 // the document until the program ends on purpose. No journal trouble stops the start: it is
-// shown and the program goes on, without a journal if it must.
+// shown and the program goes on, without a journal if it must. A journal that cannot be written
+// later (a full disk, its folder deleted) is told once, typing goes on, and a save that empties
+// it again ends the trouble.
 class JournalCommands
 {
 public:
@@ -34,6 +37,9 @@ public:
     QString folder() const { return m_folder; }
 
 private:
+    // The journal's writes started to fail (reason) or work again (empty): a failure is shown
+    // once, on the thread of the window.
+    void journalFailureChanged(const QString& path, const QString& reason);
     void recover();
     void startJournal();
 
@@ -41,5 +47,8 @@ private:
     Prompts& m_prompts;
     const MessageTexts& m_messages;
     QString m_folder;
+    // Receives the journal worker's reports on this object's thread; it outlives the journal,
+    // whose worker sends them.
+    QObject m_reports;
     std::unique_ptr<LogJournal> m_journal;
 };

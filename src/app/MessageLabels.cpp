@@ -20,13 +20,15 @@ QLabel* makeLabel(QWidget* window, const QString& name, const QString& caption)
 const QStringList& MessageLabels::messageNames()
 {
     // msgSaveLog asks about unsaved changes; msgCharsetError refuses a character the log's
-    // code page cannot hold; msgRecoverLog offers back a log a killed program left unsaved.
+    // code page cannot hold; msgRecoverLog offers back a log a killed program left unsaved;
+    // msgJournalError tells that the recovery journal can no longer be written.
     static const QStringList names { QStringLiteral("msgDateError"), QStringLiteral("msgBandError"),
         QStringLiteral("msgModeError"), QStringLiteral("msgTimeError"),
         QStringLiteral("msgCancelEdit"), QStringLiteral("msgFieldError"),
         QStringLiteral("msgNewFile"), QStringLiteral("msgSaveChanges"), QStringLiteral("msgExit"),
         QStringLiteral("msgDeleteRecord"), QStringLiteral("msgSaveLog"),
-        QStringLiteral("msgCharsetError"), QStringLiteral("msgRecoverLog") };
+        QStringLiteral("msgCharsetError"), QStringLiteral("msgRecoverLog"),
+        QStringLiteral("msgJournalError") };
     return names;
 }
 

@@ -2,12 +2,15 @@
 
 #include "AppError.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -101,6 +104,24 @@ bool JournalFile::waitDurable(std::uint64_t sequence, int timeoutMs) const
     }) && m_durable >= sequence;
 }
 
+bool JournalFile::waitHandled(std::uint64_t sequence, int timeoutMs) const
+{
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(
+        lock, std::chrono::milliseconds(timeoutMs), [&] { return m_handled >= sequence; });
+}
+
+void JournalFile::setFailureCallback(std::function<void(const QString&)> callback)
+{
+    std::unique_lock lock(m_mutex);
+    m_onFailure = callback;
+    // A failure the worker met before the callback was set is not lost.
+    const QString error = m_error;
+    lock.unlock();
+    if (callback && !error.isEmpty())
+        callback(error);
+}
+
 void JournalFile::setDurableCallback(std::function<void(std::uint64_t)> callback)
 {
     std::lock_guard lock(m_mutex);
@@ -130,6 +151,40 @@ bool JournalFile::writeAll(const QByteArray& bytes)
     return true;
 }
 
+bool JournalFile::reopen(QString& failure)
+{
+    // The folder may have gone with the file.
+    QDir().mkpath(QFileInfo(m_path).path());
+    const QByteArray native = QFile::encodeName(m_path);
+    const int fd
+        = ::open(native.constData(), O_RDWR | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        failure = systemError(errno);
+        return false;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        failure = systemError(errno);
+        ::close(fd);
+        ::unlink(native.constData());
+        return false;
+    }
+    ::close(m_fd);
+    m_fd = fd;
+    return true;
+}
+
+bool JournalFile::empty(QString& failure)
+{
+    struct stat status = {};
+    if (::fstat(m_fd, &status) == 0 && status.st_nlink == 0)
+        return reopen(failure);
+    if (::ftruncate(m_fd, 0) != 0) {
+        failure = systemError(errno);
+        return false;
+    }
+    return true;
+}
+
 void JournalFile::run()
 {
     std::unique_lock lock(m_mutex);
@@ -140,6 +195,7 @@ void JournalFile::run()
         std::deque<Job> jobs;
         jobs.swap(m_queue);
         const std::uint64_t last = m_queued;
+        const bool wasFailing = !m_error.isEmpty();
         lock.unlock();
 
         // Everything queued goes out in one run of writes and one sync.
@@ -149,8 +205,7 @@ void JournalFile::run()
         bool cleared = false;
         for (const Job& job : jobs) {
             if (job.clear) {
-                if (::ftruncate(m_fd, 0) != 0) {
-                    failure = systemError(errno);
+                if (!empty(failure)) {
                     m_broken = true;
                     break;
                 }
@@ -165,6 +220,13 @@ void JournalFile::run()
             failure = systemError(errno);
             m_broken = true;
         }
+        // Writes to a file deleted under the program (its folder removed) succeed but keep
+        // nothing.
+        struct stat status = {};
+        if (!m_broken && ::fstat(m_fd, &status) == 0 && status.st_nlink == 0) {
+            failure = QStringLiteral("The file was deleted.");
+            m_broken = true;
+        }
 
         lock.lock();
         std::function<void(std::uint64_t)> onDurable;
@@ -176,11 +238,19 @@ void JournalFile::run()
         } else if (!failure.isEmpty()) {
             m_error = failure;
         }
+        const bool failing = !m_error.isEmpty();
+        std::function<void(const QString&)> onFailure;
+        if (failing != wasFailing)
+            onFailure = m_onFailure;
+        const QString error = m_error;
         m_changed.notify_all();
-        if (onDurable) {
-            lock.unlock();
+        lock.unlock();
+        if (onDurable)
             onDurable(last);
-            lock.lock();
-        }
+        if (onFailure)
+            onFailure(error);
+        lock.lock();
+        m_handled = last;
+        m_changed.notify_all();
     }
 }

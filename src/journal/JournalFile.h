@@ -38,8 +38,15 @@ public:
     // Waits until write `sequence` is on the disk; false after the timeout or when writing
     // failed.
     bool waitDurable(std::uint64_t sequence, int timeoutMs) const;
+    // Waits until the worker has dealt with write `sequence`, on the disk or failed, and has
+    // made its callbacks for it; false after the timeout.
+    bool waitHandled(std::uint64_t sequence, int timeoutMs) const;
     // Called on the worker thread after each sync with the number of the last write it holds.
     void setDurableCallback(std::function<void(std::uint64_t)> callback);
+    // Called on the worker thread when writing starts to fail (with the reason) and when it
+    // works again after the file was emptied (with an empty text): once per change, not once
+    // per write. Set while writing fails already, it is called at once with the reason.
+    void setFailureCallback(std::function<void(const QString&)> callback);
     // Why the last write or sync failed; empty while all went well.
     QString error() const;
 
@@ -53,6 +60,9 @@ private:
     void run();
     void stop();
     bool writeAll(const QByteArray& bytes);
+    // Empties the file; one that was deleted under the program is made anew at its path.
+    bool empty(QString& failure);
+    bool reopen(QString& failure);
 
     QString m_path;
     int m_fd = -1;
@@ -61,10 +71,12 @@ private:
     std::deque<Job> m_queue;
     std::uint64_t m_queued = 0;
     std::uint64_t m_durable = 0;
+    std::uint64_t m_handled = 0;
     bool m_stopping = false;
     // Only the worker touches it.
     bool m_broken = false;
     QString m_error;
     std::function<void(std::uint64_t)> m_onDurable;
+    std::function<void(const QString&)> m_onFailure;
     std::thread m_worker;
 };
