@@ -94,6 +94,7 @@ private Q_SLOTS:
     void threeTypedQsosComeBackAfterAKill();
     void noSetsTheJournalAsideUntilTheNextCleanExit();
     void aJournalThatDoesNotReadIsShownAndTheProgramStarts();
+    void aJournalThatCannotBeWrittenIsToldOnceAndTypingGoesOn();
 
 private:
     void killTypingProgram();
@@ -221,6 +222,27 @@ void RecoveryTest::aJournalThatDoesNotReadIsShownAndTheProgramStarts()
     QCOMPARE(prompts.errors().filter(QStringLiteral("not a recovery journal")).size(), 1);
     QVERIFY2(w->table().isPending(), "the start went on to the first record");
     QCOMPARE(journalFiles().filter(QStringLiteral(".aside")).size(), 1);
+}
+
+void RecoveryTest::aJournalThatCannotBeWrittenIsToldOnceAndTypingGoesOn()
+{
+    start();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    const auto* label = w->findChild<QLabel*>(QStringLiteral("msgJournalError"));
+    QVERIFY(label && !label->text().isEmpty());
+    QVERIFY(QDir(folder->filePath(QStringLiteral("journal"))).removeRecursively());
+    GuiDriver gui(*w);
+    LogJournal* journal = w->journalCommands().journal();
+    QVERIFY(journal);
+    for (int i = 0; i < 2; ++i) {
+        typeQso(gui, kCalls[i], QStringLiteral("120%1").arg(i), i == 0);
+        QVERIFY(journal->file().waitHandled(journal->lastWrite(), 5000));
+        QTRY_COMPARE(prompts.errors().size(), 1);
+    }
+    QVERIFY2(
+        prompts.errors()[0].startsWith(label->text() + u'\n'), qPrintable(prompts.errors()[0]));
+    QCOMPARE(gui.calls(), kCalls.mid(0, 2));
 }
 
 int main(int argc, char* argv[])
