@@ -36,6 +36,7 @@ package: build
 
 bench: build
 	$(BUILD)/bin/scriblog_bench
+	$(BUILD)/bin/scriblog_journal_bench
 
 # The journal's kill loop, longer than the 20 rounds the tests run.
 SOAK_ROUNDS ?= 200
