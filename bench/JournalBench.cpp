@@ -122,10 +122,17 @@ int main(int argc, char* argv[])
     std::printf("long log: %d records, %lld MB\n", records,
         static_cast<long long>(QFileInfo(path).size() / 1000000));
     for (int round = 0; round < 2; ++round) {
-        LogDocument plain(CodePage::system(), rs);
-        timer.start();
-        plain.open(path, messages);
-        const qint64 withoutMs = timer.elapsed();
+        qint64 withoutMs = 0;
+        qint64 firstPostWithoutUs = 0;
+        {
+            LogDocument plain(CodePage::system(), rs);
+            timer.start();
+            plain.open(path, messages);
+            withoutMs = timer.elapsed();
+            timer.start();
+            postQso(plain.table(), records);
+            firstPostWithoutUs = timer.nsecsElapsed() / 1000;
+        }
 
         LogDocument journalled(CodePage::system(), rs);
         LogJournal journal(journalled, folder);
@@ -137,9 +144,9 @@ int main(int argc, char* argv[])
         const qint64 firstPostUs = timer.nsecsElapsed() / 1000;
         journal.waitDurable(5000);
         std::printf("open without journal %6lld ms, with journal %6lld ms; first post after it "
-                    "%lld us, journal %lld bytes\n",
+                    "without journal %lld us, with journal %lld us, journal %lld bytes\n",
             static_cast<long long>(withoutMs), static_cast<long long>(withMs),
-            static_cast<long long>(firstPostUs),
+            static_cast<long long>(firstPostWithoutUs), static_cast<long long>(firstPostUs),
             static_cast<long long>(QFileInfo(journal.path()).size()));
         if (round == 1) {
             // Read as the next start would: the bytes, then the file they name.
