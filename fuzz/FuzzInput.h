@@ -12,7 +12,8 @@
 // and read from there, as the program would meet it.
 inline QString inputFile(const uint8_t* data, size_t size, const char* suffix)
 {
-    static const QString path
+    // One file per suffix: a target may read two files of one input.
+    const QString path
         = QStringLiteral("/tmp/scriblog-fuzz-%1%2").arg(::getpid()).arg(QLatin1String(suffix));
     const QByteArray name = path.toLocal8Bit();
     if (std::FILE* f = std::fopen(name.constData(), "wb")) {

@@ -1,16 +1,56 @@
 // The log file reader with the loading rules behind it: any bytes give a log or an AppError.
+// A log that reads is saved and read again and must come back the same: a save never loses
+// or changes what an open showed. The file format itself drops blanks and tabs at the ends of
+// a text, and reads a text that was never set as an empty one; nothing else may change.
 #include "AppError.h"
+#include "ByteSink.h"
 #include "CodePage.h"
 #include "FuzzInput.h"
 #include "LogDocument.h"
 #include "MessageTexts.h"
 #include "RegionalSettings.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
+
 struct NameMessages : MessageTexts
 {
     QString message(const QString& name) const override { return name; }
 };
+
+QString withoutEndBlanks(QString text)
+{
+    while (!text.isEmpty() && (text.back() == u' ' || text.back() == u'\t'))
+        text.chop(1);
+    while (!text.isEmpty() && (text.front() == u' ' || text.front() == u'\t'))
+        text.remove(0, 1);
+    return text;
+}
+
+// A value in quotes with its line breaks and tabs visible, for the report of a finding.
+QByteArray shown(const QString& text)
+{
+    QByteArray out = text.toUtf8();
+    out.replace("\r", "\\r").replace("\n", "\\n").replace("\t", "\\t");
+    return '"' + out + "\" (" + QByteArray::number(text.size()) + ")";
+}
+
+bool sameAfterSave(const QsoRecord& read, const QsoRecord& saved)
+{
+    for (const FieldDef& def : QsoFields::all()) {
+        const Field f = def.field;
+        const bool same = def.type == FieldType::Text
+            ? read.text(f) == saved.text(f) || withoutEndBlanks(read.text(f)) == saved.text(f)
+            : read.hasValue(f) == saved.hasValue(f) && read.integer(f) == saved.integer(f)
+                && read.dateTime(f) == saved.dateTime(f);
+        if (!same)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -29,5 +69,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int i = 0; i < t.recordCount(); ++i)
         for (const FieldDef& def : QsoFields::all())
             (void)t.valueText(t.record(i), def.field);
+
+    ByteArraySink saved;
+    document.write(saved);
+    const QString again = inputFile(reinterpret_cast<const uint8_t*>(saved.bytes().constData()),
+        static_cast<size_t>(saved.bytes().size()), "-saved.csv");
+    LogDocument reread(codePage, rs);
+    try {
+        reread.open(again, messages);
+    } catch (const AppError& e) {
+        std::fprintf(stderr, "a saved log does not read: %s\n", qPrintable(formatAppError(e)));
+        std::abort();
+    }
+    const WorkingTable& u = reread.table();
+    if (u.recordCount() != t.recordCount()) {
+        std::fprintf(
+            stderr, "%d records read, %d after a save\n", t.recordCount(), u.recordCount());
+        std::abort();
+    }
+    for (int i = 0; i < t.recordCount(); ++i) {
+        if (!sameAfterSave(t.record(i), u.record(i))) {
+            for (const FieldDef& def : QsoFields::all())
+                std::fprintf(stderr, "record %d field %d: %s / %s\n", i,
+                    static_cast<int>(def.field), shown(t.valueText(t.record(i), def.field)).data(),
+                    shown(u.valueText(u.record(i), def.field)).data());
+            std::abort();
+        }
+    }
     return 0;
 }
