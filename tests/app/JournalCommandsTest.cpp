@@ -2,8 +2,8 @@
 
 #include "CaseName.h"
 #include "CodePage.h"
-#include "EntryRulesFixture.h"
 #include "JournalReader.h"
+#include "JournalTestSupport.h"
 #include "LogDocument.h"
 #include "LogJournal.h"
 #include "ScriptedPrompts.h"
@@ -25,8 +25,6 @@
 // The journal of a running program that can no longer be written: the user is told once, the
 // log takes every post as before, and a save that empties the journal again ends the trouble.
 namespace {
-
-using entry_rules_test::FakeMessages;
 
 struct JournalFailure
 {
@@ -59,19 +57,6 @@ protected:
 
     QString folder() const { return dir.filePath(QStringLiteral("journal")); }
 
-    bool post(const QString& call)
-    {
-        WorkingTable& t = document.table();
-        if (!t.append())
-            return false;
-        t.setText(Field::Call, call);
-        t.setText(Field::Band, QStringLiteral("144"));
-        t.setText(Field::Mode, QStringLiteral("CW"));
-        t.setText(Field::Time, QStringLiteral("12:00"));
-        t.setText(Field::Date, QStringLiteral("19.05.2012"));
-        return t.post();
-    }
-
     // Waits until the journal's worker has dealt with every write so far, then lets its
     // reports arrive.
     void settle()
@@ -97,10 +82,10 @@ protected:
     // Unmounted only after the journal on it is closed.
     std::optional<SmallFileSystem> disk;
     CodePage codePage { QStringLiteral("windows-1251") };
-    RegionalSettings rs = entry_rules_test::dayMonthYear();
+    RegionalSettings rs = JournalTest::dayMonthYear();
     LogDocument document { codePage, rs };
     ScriptedPrompts prompts;
-    FakeMessages messages;
+    JournalTest::NameMessages messages;
     JournalCommands commands { document, prompts, messages, folder() };
 };
 
@@ -122,7 +107,7 @@ TEST_P(FailedJournalWrite, IsToldOnceTypingGoesOnAndASaveEndsIt)
     failure.breakIt(folder(), small);
     const QStringList calls { "UA3AAA", "DL1ABC", "OK1XYZ", "SP9QQQ" };
     for (const QString& call : calls) {
-        ASSERT_TRUE(post(call));
+        ASSERT_TRUE(JournalTest::post(document.table(), call));
         settle();
     }
     EXPECT_EQ(prompts.errors(), QStringList { told(failure.reason) });
@@ -136,7 +121,7 @@ TEST_P(FailedJournalWrite, IsToldOnceTypingGoesOnAndASaveEndsIt)
     ASSERT_TRUE(document.save(saved));
     settle();
     EXPECT_EQ(commands.journal()->file().error(), QString());
-    ASSERT_TRUE(post(QStringLiteral("RA9ZZZ")));
+    ASSERT_TRUE(JournalTest::post(document.table(), QStringLiteral("RA9ZZZ")));
     ASSERT_TRUE(commands.journal()->waitDurable(5000));
     QFile journalFile(commands.journal()->path());
     ASSERT_TRUE(journalFile.open(QIODevice::ReadOnly));
@@ -153,7 +138,7 @@ TEST_P(FailedJournalWrite, IsToldOnceTypingGoesOnAndASaveEndsIt)
     // the full disk is met some posts later.
     failure.breakIt(folder(), small);
     for (int i = 0; i < 100; ++i)
-        ASSERT_TRUE(post(QStringLiteral("R%1AAA").arg(i)));
+        ASSERT_TRUE(JournalTest::post(document.table(), QStringLiteral("R%1AAA").arg(i)));
     settle();
     EXPECT_EQ(prompts.errors(), QStringList({ told(failure.reason), told(failure.reason) }));
     EXPECT_EQ(document.table().recordCount(), 105);
