@@ -4,9 +4,12 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
 #include <map>
 #include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 // The EDI score, in one place for the export and for any live view of the log. The per-QSO
 // functions are pure; EdiTally and EdiMarks take QSOs in and out one at a time, so a view
@@ -26,6 +29,9 @@ inline qint64 ediQsoPoints(int distancePoints, int bandFactor)
 // The large square of a locator: its first four characters.
 inline QString ediSquare(QStringView locator) { return locator.left(4).toString(); }
 
+// What two calls share when the duplicate mark compares them: the call without regard to case.
+inline QString ediCallKey(QStringView call) { return call.toString().toCaseFolded(); }
+
 // The longest QSO: call, locator and distance points (the band factor not applied).
 struct EdiOdx
 {
@@ -44,6 +50,9 @@ public:
     void add(const QString& call, const QString& locator, int distancePoints, qint64 orderKey);
     // Takes out a QSO added before with the same values and key.
     void remove(const QString& call, const QString& locator, int distancePoints, qint64 orderKey);
+    // Takes out the QSO added before with these points and key, whatever its call and locator
+    // are now: a view that follows a log sees the record only after it changed.
+    void remove(int distancePoints, qint64 orderKey);
     void clear();
 
     int qsoCount() const { return m_count; }
@@ -55,11 +64,23 @@ public:
     std::optional<EdiOdx> odx() const;
 
 private:
+    // A QSO as the longest-QSO search keeps it: its key, and its call and locator in one
+    // UTF-8 text that holds a typical pair without a heap block of its own.
+    struct Kept
+    {
+        qint64 orderKey = 0;
+        std::string callAndLocator;
+        quint16 callLength = 0;
+    };
+    // The QSOs of one distance, by ascending key.
+    using Bucket = std::vector<Kept>;
+
     int m_count = 0;
     qint64 m_distancePoints = 0;
     QHash<QString, int> m_squares;
-    // Greatest distance first, then the earliest key.
-    std::map<std::pair<int, qint64>, std::pair<QString, QString>> m_byDistance;
+    // By distance points, greatest first: a few thousand buckets however long the log is, so
+    // a log read in order appends to a bucket instead of growing one tree node per QSO.
+    std::map<int, Bucket, std::greater<>> m_byDistance;
 };
 
 // The marks of a QSO line, from the QSOs before it: "D" when an earlier QSO has the same call

@@ -1,0 +1,252 @@
+#include "LiveFigures.h"
+
+#include "Locator.h"
+#include "QsoSource.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// Room between the order keys of neighbouring records, so that a record inserted between two
+// others finds a key between theirs; when none is left the keys are dealt out again.
+constexpr qint64 kOrderGap = qint64(1) << 20;
+
+} // namespace
+
+LiveFigures::LiveFigures(const QsoSource& records, const QString& stationLocator)
+    : m_records(records)
+    , m_station(stationLocator)
+    , m_scores(isUsableLocator(stationLocator))
+{
+    recompute();
+}
+
+void LiveFigures::setStationLocator(const QString& locator)
+{
+    m_station = locator;
+    m_scores = isUsableLocator(locator);
+    recompute();
+}
+
+void LiveFigures::recompute()
+{
+    m_bands.clear();
+    m_entries.clear();
+    m_calls.clear();
+    m_squares.clear();
+    const int count = m_records.size();
+    m_entries.resize(static_cast<std::size_t>(count));
+    m_calls.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        Entry& entry = m_entries[static_cast<std::size_t>(i)];
+        entry.order = i * kOrderGap;
+        enter(entry, m_records.at(i));
+    }
+    changed();
+}
+
+void LiveFigures::changed()
+{
+    if (m_changed)
+        m_changed();
+}
+
+int LiveFigures::findBand(const QString& name) const
+{
+    for (std::size_t i = 0; i < m_bands.size(); ++i) {
+        if (m_bands[i].name == name)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int LiveFigures::bandIndex(const QString& name)
+{
+    const int found = findBand(name);
+    if (found >= 0)
+        return found;
+    m_bands.push_back(Band { name, 0, {} });
+    return static_cast<int>(m_bands.size()) - 1;
+}
+
+std::string LiveFigures::occurrenceKey(int band, const QString& text)
+{
+    std::string key = std::to_string(band);
+    key += '\x1f';
+    key += text.toStdString();
+    return key;
+}
+
+bool LiveFigures::usableHere(const QString& locator) const
+{
+    return m_scores && isUsableLocator(locator);
+}
+
+void LiveFigures::enter(Entry& entry, const QsoRecord& record)
+{
+    entry.band = bandIndex(record.text(Field::Band));
+    Band& band = m_bands[static_cast<std::size_t>(entry.band)];
+    ++band.qsoCount;
+    const QString call = record.text(Field::Call);
+    entry.call = m_calls.add(occurrenceKey(entry.band, ediCallKey(call)), entry.order);
+    const QString locator = record.text(Field::GridSquare);
+    if (!usableHere(locator)) {
+        entry.square = nullptr;
+        entry.distancePoints = -1;
+        return;
+    }
+    entry.distancePoints = ediDistancePoints(m_station, locator);
+    entry.square = m_squares.add(occurrenceKey(entry.band, ediSquare(locator)), entry.order);
+    band.tally.add(call, locator, entry.distancePoints, entry.order);
+}
+
+void LiveFigures::withdraw(const Entry& entry)
+{
+    Band& band = m_bands[static_cast<std::size_t>(entry.band)];
+    --band.qsoCount;
+    m_calls.remove(entry.call, entry.order);
+    if (entry.square) {
+        m_squares.remove(entry.square, entry.order);
+        band.tally.remove(entry.distancePoints, entry.order);
+    }
+}
+
+void LiveFigures::recordInserted(int recordIndex)
+{
+    const auto at = static_cast<std::size_t>(recordIndex);
+    if (recordIndex < 0 || at > m_entries.size() || recordIndex >= m_records.size()) {
+        recompute();
+        return;
+    }
+    const bool hasBefore = at > 0;
+    const bool hasAfter = at < m_entries.size();
+    qint64 order = 0;
+    if (hasBefore && hasAfter) {
+        const qint64 before = m_entries[at - 1].order;
+        const qint64 after = m_entries[at].order;
+        if (after - before < 2) {
+            recompute();
+            return;
+        }
+        order = before + (after - before) / 2;
+    } else if (hasBefore) {
+        order = m_entries[at - 1].order + kOrderGap;
+    } else if (hasAfter) {
+        order = m_entries[at].order - kOrderGap;
+    }
+    Entry entry;
+    entry.order = order;
+    enter(entry, m_records.at(recordIndex));
+    m_entries.insert(m_entries.begin() + recordIndex, entry);
+    changed();
+}
+
+void LiveFigures::recordReplaced(int recordIndex)
+{
+    if (recordIndex < 0 || recordIndex >= recordCount()) {
+        recompute();
+        return;
+    }
+    Entry& entry = m_entries[static_cast<std::size_t>(recordIndex)];
+    withdraw(entry);
+    enter(entry, m_records.at(recordIndex));
+    changed();
+}
+
+void LiveFigures::recordsDeleted(const std::vector<int>& recordIndexes)
+{
+    std::vector<bool> doomed(m_entries.size(), false);
+    for (int index : recordIndexes) {
+        if (index < 0 || index >= recordCount() || doomed[static_cast<std::size_t>(index)]) {
+            recompute();
+            return;
+        }
+        doomed[static_cast<std::size_t>(index)] = true;
+    }
+    for (int index : recordIndexes)
+        withdraw(m_entries[static_cast<std::size_t>(index)]);
+    std::size_t i = 0;
+    std::erase_if(m_entries, [&](const Entry&) { return doomed[i++]; });
+    changed();
+}
+
+void LiveFigures::logReplaced() { recompute(); }
+
+void LiveFigures::logEmptied() { recompute(); }
+
+LiveFigures::BandFigures LiveFigures::band(const QString& name) const
+{
+    const int index = findBand(name);
+    if (index < 0)
+        return {};
+    const Band& band = m_bands[static_cast<std::size_t>(index)];
+    return { band.qsoCount, band.tally.squareCount(), band.tally.total(1), band.tally.odx() };
+}
+
+QStringList LiveFigures::bands() const
+{
+    QStringList names;
+    for (const Band& band : m_bands) {
+        if (band.qsoCount > 0)
+            names << band.name;
+    }
+    return names;
+}
+
+LiveFigures::Marks LiveFigures::marks(int recordIndex) const
+{
+    if (recordIndex < 0 || recordIndex >= recordCount())
+        return {};
+    const Entry& entry = m_entries[static_cast<std::size_t>(recordIndex)];
+    return { !FirstOccurrences::isFirst(*entry.call, entry.order),
+        entry.square && FirstOccurrences::isFirst(*entry.square, entry.order),
+        entry.distancePoints };
+}
+
+int LiveFigures::indexOfOrder(qint64 order) const
+{
+    const auto it = std::lower_bound(m_entries.begin(), m_entries.end(), order,
+        [](const Entry& entry, qint64 key) { return entry.order < key; });
+    return it != m_entries.end() && it->order == order ? static_cast<int>(it - m_entries.begin())
+                                                       : -1;
+}
+
+int LiveFigures::earlierSameCall(int recordIndex) const
+{
+    if (recordIndex < 0 || recordIndex >= recordCount())
+        return -1;
+    const Entry& entry = m_entries[static_cast<std::size_t>(recordIndex)];
+    if (FirstOccurrences::isFirst(*entry.call, entry.order))
+        return -1;
+    return indexOfOrder(entry.call->second.first);
+}
+
+qint64 LiveFigures::orderBound(int recordIndex) const
+{
+    if (recordIndex >= 0 && recordIndex < recordCount())
+        return m_entries[static_cast<std::size_t>(recordIndex)].order;
+    return std::numeric_limits<qint64>::max();
+}
+
+LiveFigures::Assessment LiveFigures::assess(const QsoRecord& record, int recordIndex) const
+{
+    Assessment out;
+    const qint64 bound = orderBound(recordIndex);
+    const int band = findBand(record.text(Field::Band));
+    const QString locator = record.text(Field::GridSquare);
+    if (band >= 0) {
+        const auto first
+            = m_calls.firstBefore(occurrenceKey(band, ediCallKey(record.text(Field::Call))), bound);
+        if (first)
+            out.earlierSameCall = indexOfOrder(*first);
+    }
+    if (usableHere(locator)) {
+        out.scored = true;
+        out.km = LocatorDistance(normalizedLocator(m_station), normalizedLocator(locator));
+        out.distancePoints = ediDistancePoints(m_station, locator);
+        out.newSquare
+            = band < 0 || !m_squares.firstBefore(occurrenceKey(band, ediSquare(locator)), bound);
+    }
+    return out;
+}

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "EdiScoring.h"
+#include "FirstOccurrences.h"
+#include "TableEvents.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QsoRecord;
+class QsoSource;
+
+// The contest figures of a log kept up to date while it is typed: per band the QSOs, large
+// squares, points and the longest QSO (the EDI score at band factor 1), and per record whether
+// it repeats a call on its band, whether its large square is new and its distance points.
+// It follows the record events of the log, so posting a QSO costs the same in a log of any
+// size; opening a log computes everything in one pass. The numbers come from the EDI export's
+// own scoring, so they equal what that export writes for a one-band log.
+class LiveFigures : public TableObserver
+{
+public:
+    // The records are read when an event names them; they must outlive the figures.
+    explicit LiveFigures(const QsoSource& records, const QString& stationLocator = {});
+
+    // The locator distances are measured from; a locator the scoring cannot use leaves every
+    // QSO without points. The figures are computed again.
+    void setStationLocator(const QString& locator);
+    const QString& stationLocator() const { return m_station; }
+    bool scores() const { return m_scores; }
+
+    // Computes everything again in one pass over the log.
+    void recompute();
+
+    // Called after every change of the figures.
+    void setChangedHandler(std::function<void()> handler) { m_changed = std::move(handler); }
+
+    struct BandFigures
+    {
+        int qsoCount = 0;
+        int squareCount = 0;
+        qint64 points = 0;
+        std::optional<EdiOdx> odx;
+    };
+    // The figures of one band; a band without QSOs has none.
+    BandFigures band(const QString& band) const;
+    // The bands of the log, in the order they first came in.
+    QStringList bands() const;
+
+    struct Marks
+    {
+        bool duplicate = false;
+        bool newSquare = false;
+        // -1 when the QSO is not scored (no usable locator here or at the station).
+        int distancePoints = -1;
+    };
+    Marks marks(int recordIndex) const;
+    // The first record before this one with its call on its band; -1 when there is none.
+    int earlierSameCall(int recordIndex) const;
+
+    // A record that is not in the log as it stands (being typed or edited), judged as if it
+    // stood at this record index: the records before the index are the earlier ones.
+    struct Assessment
+    {
+        // The first earlier record with the same call on the same band, or -1.
+        int earlierSameCall = -1;
+        bool scored = false;
+        double km = 0.0;
+        int distancePoints = 0;
+        bool newSquare = false;
+    };
+    Assessment assess(const QsoRecord& record, int recordIndex) const;
+
+    int recordCount() const { return static_cast<int>(m_entries.size()); }
+
+    // TableObserver: the record events.
+    void recordInserted(int recordIndex) override;
+    void recordReplaced(int recordIndex) override;
+    void recordsDeleted(const std::vector<int>& recordIndexes) override;
+    void logReplaced() override;
+    void logEmptied() override;
+
+private:
+    struct Band
+    {
+        QString name;
+        int qsoCount = 0;
+        EdiTally tally;
+    };
+    struct Entry
+    {
+        qint64 order = 0;
+        FirstOccurrences::Entry* call = nullptr;
+        // Null when the QSO is not scored.
+        FirstOccurrences::Entry* square = nullptr;
+        int distancePoints = -1;
+        int band = 0;
+    };
+
+    int bandIndex(const QString& name);
+    int findBand(const QString& name) const;
+    static std::string occurrenceKey(int band, const QString& text);
+    bool usableHere(const QString& locator) const;
+    // Enters the record's contributions under the entry's order key.
+    void enter(Entry& entry, const QsoRecord& record);
+    void withdraw(const Entry& entry);
+    // The order key of a record index, or past every record for the end of the log.
+    qint64 orderBound(int recordIndex) const;
+    int indexOfOrder(qint64 order) const;
+    void changed();
+
+    const QsoSource& m_records;
+    QString m_station;
+    bool m_scores = false;
+    std::vector<Band> m_bands;
+    std::vector<Entry> m_entries;
+    FirstOccurrences m_calls;
+    FirstOccurrences m_squares;
+    std::function<void()> m_changed;
+};

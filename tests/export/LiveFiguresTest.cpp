@@ -1,0 +1,440 @@
+#include "LiveFigures.h"
+
+#include "CodePage.h"
+#include "EdiWriter.h"
+#include "ExportTestSupport.h"
+#include "Locator.h"
+#include "QsoSource.h"
+#include "RegionalSettings.h"
+#include "TableQsoSource.h"
+#include "WorkingTable.h"
+
+#include <gtest/gtest.h>
+
+#include <QSet>
+
+#include <functional>
+#include <ostream>
+#include <vector>
+
+namespace {
+
+const QString kStation = QStringLiteral("KO85TS");
+
+QsoRecord qso(const char* call, const char* locator, const char* band = "144")
+{
+    QsoRecord r = ExportTest::record(
+        { { Field::Call, call }, { Field::GridSquare, locator }, { Field::Band, band },
+            { Field::Mode, "CW" }, { Field::Time, "10:00" }, { Field::RstSent, "599" },
+            { Field::RstRcvd, "599" }, { Field::NumberSent, "1" }, { Field::NumberRcvd, "1" } });
+    r.setDateTime(Field::Date, DateTime::fromDate(QDate(2024, 5, 4)));
+    return r;
+}
+
+// The figures worked out from their definitions, record by record against every earlier one:
+// slow, and independent of the incremental bookkeeping.
+struct Reference
+{
+    std::vector<LiveFigures::Marks> marks;
+    std::vector<int> earlierSameCall;
+    std::map<QString, LiveFigures::BandFigures> bands;
+
+    static Reference of(const QsoSource& log, const QString& station)
+    {
+        Reference ref;
+        const bool scores = isUsableLocator(station);
+        std::map<QString, QSet<QString>> squares;
+        for (int i = 0; i < log.size(); ++i) {
+            const QsoRecord& r = log.at(i);
+            const QString band = r.text(Field::Band);
+            const QString locator = r.text(Field::GridSquare);
+            const bool usable = scores && isUsableLocator(locator);
+            LiveFigures::Marks m;
+            int earlier = -1;
+            bool squareSeen = false;
+            for (int j = 0; j < i; ++j) {
+                const QsoRecord& e = log.at(j);
+                if (e.text(Field::Band) != band)
+                    continue;
+                if (earlier < 0
+                    && e.text(Field::Call).compare(r.text(Field::Call), Qt::CaseInsensitive) == 0)
+                    earlier = j;
+                const QString other = e.text(Field::GridSquare);
+                if (isUsableLocator(other) && other.left(4) == locator.left(4))
+                    squareSeen = true;
+            }
+            m.duplicate = earlier >= 0;
+            m.newSquare = usable && !squareSeen;
+            LiveFigures::BandFigures& b = ref.bands[band];
+            ++b.qsoCount;
+            if (usable) {
+                m.distancePoints = static_cast<int>(LocatorDistance(
+                                       normalizedLocator(station), normalizedLocator(locator)))
+                    + 1;
+                b.points += m.distancePoints;
+                squares[band].insert(locator.left(4).toUpper());
+                if (!b.odx || m.distancePoints > b.odx->distancePoints)
+                    b.odx = EdiOdx { r.text(Field::Call), locator, m.distancePoints };
+            }
+            b.squareCount = static_cast<int>(squares[band].size());
+            ref.marks.push_back(m);
+            ref.earlierSameCall.push_back(earlier);
+        }
+        return ref;
+    }
+};
+
+void expectSame(const LiveFigures& live, const Reference& ref, const std::string& where)
+{
+    SCOPED_TRACE(where);
+    ASSERT_EQ(live.recordCount(), static_cast<int>(ref.marks.size()));
+    for (int i = 0; i < live.recordCount(); ++i) {
+        const LiveFigures::Marks got = live.marks(i);
+        const LiveFigures::Marks& want = ref.marks[static_cast<std::size_t>(i)];
+        EXPECT_EQ(got.duplicate, want.duplicate) << "record " << i;
+        EXPECT_EQ(got.newSquare, want.newSquare) << "record " << i;
+        EXPECT_EQ(got.distancePoints, want.distancePoints) << "record " << i;
+        EXPECT_EQ(live.earlierSameCall(i), ref.earlierSameCall[static_cast<std::size_t>(i)])
+            << "record " << i;
+    }
+    QStringList bands;
+    for (const auto& [name, want] : ref.bands) {
+        bands << name;
+        const LiveFigures::BandFigures got = live.band(name);
+        EXPECT_EQ(got.qsoCount, want.qsoCount) << "band " << name.toStdString();
+        EXPECT_EQ(got.squareCount, want.squareCount) << "band " << name.toStdString();
+        EXPECT_EQ(got.points, want.points) << "band " << name.toStdString();
+        ASSERT_EQ(got.odx.has_value(), want.odx.has_value()) << "band " << name.toStdString();
+        if (want.odx) {
+            EXPECT_EQ(got.odx->call, want.odx->call) << "band " << name.toStdString();
+            EXPECT_EQ(got.odx->locator, want.odx->locator);
+            EXPECT_EQ(got.odx->distancePoints, want.odx->distancePoints);
+        }
+    }
+    QStringList liveBands = live.bands();
+    liveBands.sort();
+    bands.sort();
+    EXPECT_EQ(liveBands, bands);
+}
+
+// One change of the log as the window makes it, through the working table.
+struct Step
+{
+    const char* what;
+    std::function<void(WorkingTable&)> apply;
+};
+
+void setFields(WorkingTable& t, const QsoRecord& r)
+{
+    for (Field f : { Field::Call, Field::GridSquare, Field::Band, Field::Mode, Field::Time })
+        t.setText(f, r.text(f));
+}
+
+Step append(const char* call, const char* locator, const char* band = "144")
+{
+    return { "append", [=](WorkingTable& t) {
+                ASSERT_TRUE(t.append());
+                setFields(t, qso(call, locator, band));
+                ASSERT_TRUE(t.post());
+            } };
+}
+
+Step insertAt(int row, const char* call, const char* locator, const char* band = "144")
+{
+    return { "insert", [=](WorkingTable& t) {
+                ASSERT_TRUE(t.moveTo(row));
+                ASSERT_TRUE(t.insert());
+                setFields(t, qso(call, locator, band));
+                ASSERT_TRUE(t.post());
+            } };
+}
+
+Step edit(int row, Field field, const char* text)
+{
+    return { "edit", [=](WorkingTable& t) {
+                ASSERT_TRUE(t.moveTo(row));
+                t.setText(field, QString::fromUtf8(text));
+                ASSERT_TRUE(t.post());
+            } };
+}
+
+Step deleteAt(int row)
+{
+    return { "delete", [=](WorkingTable& t) {
+                ASSERT_TRUE(t.moveTo(row));
+                ASSERT_TRUE(t.deleteCurrent());
+            } };
+}
+
+Step deleteRows(QList<int> rows)
+{
+    return { "delete rows", [=](WorkingTable& t) { t.deleteRows(rows); } };
+}
+
+Step open(std::vector<QsoRecord> records)
+{
+    return { "open", [=](WorkingTable& t) { t.replaceRecords(records); } };
+}
+
+struct Sequence
+{
+    const char* name;
+    std::vector<Step> steps;
+};
+
+void PrintTo(const Sequence& s, std::ostream* os) { *os << s.name; }
+
+std::vector<Step> startLog()
+{
+    return { append("UA3ABC", "KO85TS"), append("RA3XYZ", "KO91AB"), append("UA1AAA", "KP40AA"),
+        append("RK3DEF", "KO91CD") };
+}
+
+std::vector<Step> operator+(std::vector<Step> a, const std::vector<Step>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+std::vector<Sequence> sequences()
+{
+    std::vector<Step> manyInsertsAtOnePlace = startLog();
+    // Each insert halves the room between two order keys until it runs out.
+    for (int i = 0; i < 30; ++i)
+        manyInsertsAtOnePlace.push_back(insertAt(1, i % 2 ? "UA3ABC" : "R1X", "KO91AB"));
+    return {
+        { "AppendDuplicatesAndNewSquares",
+            startLog() + std::vector { append("ua3abc", "KO91EF"), append("UA3ABC", "ko91gh") } },
+        { "EditTheCallIntoADuplicate",
+            startLog() + std::vector { edit(2, Field::Call, "ra3xyz") } },
+        { "EditTheCallOutOfADuplicate",
+            startLog()
+                + std::vector { append("RA3XYZ", "KO85TS"), edit(4, Field::Call, "RA3XYY") } },
+        { "EditTheFirstOfTwoSoTheSecondIsFirst",
+            startLog()
+                + std::vector { append("RA3XYZ", "KO91AB"), edit(1, Field::Call, "RZ3ZZZ") } },
+        { "DeleteTheEarlierDuplicate",
+            startLog() + std::vector { append("RA3XYZ", "KO91XX"), deleteAt(1) } },
+        { "DeleteSeveralRowsAtOnce",
+            startLog()
+                + std::vector { append("UA3ABC", "KO91AB"), append("RA3XYZ", "KP40AB"),
+                    deleteRows({ 0, 2, 4 }) } },
+        { "ChangeTheBand",
+            startLog()
+                + std::vector { append("UA3ABC", "KO91AB"), edit(0, Field::Band, "432"),
+                    edit(4, Field::Band, "432"), edit(0, Field::Band, "144") } },
+        { "EditTheLocatorIntoAndOutOfASquare",
+            startLog()
+                + std::vector { edit(3, Field::GridSquare, "KP40ZZ"),
+                    edit(2, Field::GridSquare, "KO85AA") } },
+        { "InsertBeforeTheFirstOfACall",
+            startLog()
+                + std::vector { insertAt(0, "RA3XYZ", "KO91AB"), insertAt(2, "ua1aaa", "") } },
+        { "ManyInsertsAtOnePlace", manyInsertsAtOnePlace },
+        { "UnusableLocatorsAreNotScored",
+            std::vector { append("A1A", "KO85"), append("B1B", "ZZ99AA"), append("C1C", ""),
+                append("D1D", "KO85TS"), edit(0, Field::GridSquare, "KO85TT") } },
+        { "OpenAnotherLog",
+            startLog()
+                + std::vector { open({ qso("DL1AA", "JO62AA"), qso("dl1aa", "JO62AB", "432"),
+                                    qso("DL1AA", "JO62AC", "432"), qso("OK1XX", "jo70aa", "432") }),
+                    append("OK1XX", "JO70AB", "432"), deleteAt(0) } },
+        { "EmptyTheLogAndStartAgain",
+            startLog() + std::vector { Step { "empty", [](WorkingTable& t) { t.emptyTable(); } } }
+                + std::vector { append("UA3ABC", "KO85TS") } },
+    };
+}
+
+class LiveFiguresEdits : public testing::TestWithParam<Sequence>
+{
+};
+
+TEST_P(LiveFiguresEdits, EqualAFullRecomputationAfterEveryStep)
+{
+    WorkingTable table;
+    const TableQsoSource log(table);
+    LiveFigures live(log);
+    live.setStationLocator(kStation);
+    table.addObserver(&live);
+    int changes = 0;
+    live.setChangedHandler([&changes] { ++changes; });
+
+    int number = 0;
+    for (const Step& step : GetParam().steps) {
+        const int before = changes;
+        step.apply(table);
+        if (HasFatalFailure())
+            return;
+        const std::string where = "step " + std::to_string(++number) + " (" + step.what + ")";
+        EXPECT_GT(changes, before) << where;
+        expectSame(live, Reference::of(log, kStation), where);
+        LiveFigures fresh(log);
+        fresh.setStationLocator(kStation);
+        expectSame(fresh, Reference::of(log, kStation), where + ", recomputed");
+    }
+    table.removeObserver(&live);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sequences,
+    LiveFiguresEdits,
+    testing::ValuesIn(sequences()),
+    [](const testing::TestParamInfo<Sequence>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// What the EDI export writes for a log: the totals of its header and the marks and points of
+// its QSO lines.
+struct EdiFile
+{
+    int qsoCount = 0;
+    qint64 total = 0;
+    int squares = 0;
+    QString odx;
+    std::vector<QStringList> qsoLines;
+
+    static EdiFile of(const std::vector<QsoRecord>& log)
+    {
+        StationData station;
+        station.call = QStringLiteral("UA3ABC");
+        station.locator = kStation;
+        RegionalSettings regional;
+        regional.timeSeparator = u':';
+        regional.decimalSeparator = u'.';
+        ByteArraySink sink;
+        EdiWriter::write(
+            sink, SpanQsoSource(log), CodePage("windows-1251"), regional, station, EdiOptions());
+        EdiFile file;
+        bool inQsos = false;
+        for (const QString& line :
+            QString::fromLatin1(sink.bytes()).split(QStringLiteral("\r\n"))) {
+            const QString value = line.section(u'=', 1);
+            if (line.startsWith(QStringLiteral("CQSOs=")))
+                file.qsoCount = value.section(u';', 0, 0).toInt();
+            else if (line.startsWith(QStringLiteral("CQSOP=")))
+                file.total = value.toLongLong();
+            else if (line.startsWith(QStringLiteral("CWWLs=")))
+                file.squares = value.section(u';', 0, 0).toInt();
+            else if (line.startsWith(QStringLiteral("CODXC=")))
+                file.odx = value;
+            else if (line.startsWith(QStringLiteral("[QSORecords")))
+                inQsos = true;
+            else if (line.startsWith(QStringLiteral("[END")))
+                inQsos = false;
+            else if (inQsos)
+                file.qsoLines.push_back(line.split(u';'));
+        }
+        return file;
+    }
+};
+
+struct OneBandLog
+{
+    const char* name;
+    std::vector<QsoRecord> log;
+};
+
+void PrintTo(const OneBandLog& l, std::ostream* os) { *os << l.name; }
+
+class LiveFiguresMatchEdi : public testing::TestWithParam<OneBandLog>
+{
+};
+
+TEST_P(LiveFiguresMatchEdi, NumberForNumber)
+{
+    const std::vector<QsoRecord>& log = GetParam().log;
+    const EdiFile edi = EdiFile::of(log);
+    const SpanQsoSource source(log);
+    LiveFigures live(source);
+    live.setStationLocator(kStation);
+
+    const LiveFigures::BandFigures band = live.band(log.front().text(Field::Band));
+    EXPECT_EQ(band.qsoCount, edi.qsoCount);
+    EXPECT_EQ(band.points, edi.total);
+    EXPECT_EQ(band.squareCount, edi.squares);
+    ASSERT_TRUE(band.odx.has_value());
+    EXPECT_EQ(QStringLiteral("%1;%2;%3")
+                  .arg(band.odx->call, band.odx->locator)
+                  .arg(band.odx->distancePoints),
+        edi.odx);
+    ASSERT_EQ(edi.qsoLines.size(), log.size());
+    for (int i = 0; i < live.recordCount(); ++i) {
+        const QStringList& line = edi.qsoLines[static_cast<std::size_t>(i)];
+        ASSERT_EQ(line.size(), 15) << "QSO line " << i + 1;
+        const LiveFigures::Marks m = live.marks(i);
+        EXPECT_EQ(QString::number(m.distancePoints), line[10]) << "QSO line " << i + 1;
+        EXPECT_EQ(m.newSquare ? QStringLiteral("N") : QString(), line[12]) << "QSO line " << i + 1;
+        EXPECT_EQ(m.duplicate ? QStringLiteral("D") : QString(), line[14]) << "QSO line " << i + 1;
+    }
+}
+
+std::vector<OneBandLog> oneBandLogs()
+{
+    return {
+        { "OneQsoAtTheStationsOwnLocator", { qso("UA3ABC", "KO85TS") } },
+        { "DuplicateInAnotherCaseAndSquaresDifferingInCase",
+            { qso("UA3ABC", "KO85TS"), qso("RA3XYZ", "KO91AB"), qso("ua3abc", "KO85UT"),
+                qso("UA1AAA", "ko91cd") } },
+        { "TiedLongestQsoStaysWithTheEarlier",
+            { qso("OH1AA", "KP20LE"), qso("OH2BB", "KP20LE"), qso("UA3ABC", "KO85TS") } },
+        { "ManySquaresOn432",
+            { qso("SP2XYZ", "JO94AA", "432"), qso("OK1XX", "JN79AA", "432"),
+                qso("DL1AA", "JO62QM", "432"), qso("dl1aa", "JO62QN", "432"),
+                qso("YL2AA", "KO26AA", "432"), qso("ES1AA", "KO29AA", "432") } },
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Logs,
+    LiveFiguresMatchEdi,
+    testing::ValuesIn(oneBandLogs()),
+    [](const testing::TestParamInfo<OneBandLog>& info) { return std::string(info.param.name); });
+
+// A QSO being typed is judged against the records before the place it will take: at the end of
+// the log every record is earlier; inserted before the first of a call it is the first itself;
+// an edited record never counts against itself.
+TEST(LiveFiguresAssess, JudgesARecordByTheRecordsBeforeItsPlace)
+{
+    const std::vector<QsoRecord> log { qso("UA3ABC", "KO85TS"), qso("RA3XYZ", "KO91AB"),
+        qso("UA3ABC", "KO91CD", "432"), qso("RA3XYZ", "KO91EF") };
+    const SpanQsoSource source(log);
+    LiveFigures live(source);
+    live.setStationLocator(kStation);
+
+    struct Case
+    {
+        const char* what;
+        QsoRecord record;
+        int place;
+        int earlier;
+        bool newSquare;
+    };
+    const Case cases[] = {
+        { "at the end, same call other case", qso("ra3xyz", "KO91AA"), 4, 1, false },
+        { "at the end, same call on another band", qso("UA3ABC", "KP40AA", "1296"), 4, -1, true },
+        { "at the end, the 432 call on 432", qso("ua3abc", "KO91CD", "432"), 4, 2, false },
+        { "inserted before the first RA3XYZ", qso("RA3XYZ", "KO91AB"), 1, -1, true },
+        { "record 4 edited where it stands", qso("RA3XYZ", "KO91EF"), 3, 1, false },
+        { "record 2 edited where it stands", qso("RA3XYZ", "KO91AB"), 1, -1, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LiveFigures::Assessment a = live.assess(c.record, c.place);
+        EXPECT_EQ(a.earlierSameCall, c.earlier);
+        EXPECT_EQ(a.newSquare, c.newSquare);
+        EXPECT_TRUE(a.scored);
+        EXPECT_EQ(a.distancePoints, static_cast<int>(a.km) + 1);
+    }
+    // KO85TS to KO91AB, as the EDI writer's own test scores it.
+    EXPECT_EQ(live.assess(qso("X1X", "KO91AB"), 4).distancePoints, 525);
+
+    const LiveFigures::Assessment unusable = live.assess(qso("X1X", "KO9"), 4);
+    EXPECT_FALSE(unusable.scored);
+    EXPECT_FALSE(unusable.newSquare);
+    live.setStationLocator(QStringLiteral("KO85"));
+    EXPECT_FALSE(live.assess(qso("X1X", "KO91AB"), 4).scored);
+    EXPECT_EQ(live.band(QStringLiteral("144")).points, 0);
+    EXPECT_EQ(live.band(QStringLiteral("144")).qsoCount, 3);
+}
+
+} // namespace
