@@ -37,6 +37,7 @@ package: build
 bench: build
 	$(BUILD)/bin/scriblog_bench
 	$(BUILD)/bin/scriblog_journal_bench
+	$(BUILD)/bin/scriblog_live_bench
 
 # The journal's kill loop, longer than the 20 rounds the tests run.
 SOAK_ROUNDS ?= 200

@@ -27,7 +27,9 @@ LogGrid::LogGrid(LogModel& model, QWidget* parent)
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    verticalHeader()->setMinimumWidth(16);
+    // Room for the cursor's sign and the duplicate and new-square letters side by side.
+    verticalHeader()->setMinimumWidth(
+        fontMetrics().horizontalAdvance(QStringLiteral("\u25B6DN")) + 8);
     setColumnWidth(logicalColumn(Field::Call), 98);
     // The whole row is highlighted; the cell that takes the next keystroke stands out in it.
     setStyleSheet(
@@ -35,6 +37,11 @@ LogGrid::LogGrid(LogModel& model, QWidget* parent)
                        " border: 2px solid palette(highlight); }"));
 
     connect(&model, &LogModel::currentRowChanged, this, &LogGrid::followTableCursor);
+    // Only the rows on screen are painted again; the model answers their marks from the figures.
+    connect(&model, &LogModel::marksChanged, this, [this] {
+        viewport()->update();
+        verticalHeader()->viewport()->update();
+    });
     connect(horizontalHeader(), &QHeaderView::customContextMenuRequested, this,
         [this](const QPoint& pos) { showColumnMenu(horizontalHeader()->mapToGlobal(pos)); });
     // A click on a row indicator selects through the grid's own handler, connected before.

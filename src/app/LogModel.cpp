@@ -2,6 +2,17 @@
 
 #include "WorkingTable.h"
 
+#include <QBrush>
+#include <QColor>
+
+namespace {
+
+// Light enough to read black text over, plain enough to tell apart at a glance.
+const QColor kDuplicateTint(255, 214, 214);
+const QColor kNewSquareTint(208, 240, 208);
+
+} // namespace
+
 LogModel::LogModel(WorkingTable& table, QObject* parent)
     : QAbstractTableModel(parent)
     , m_table(table)
@@ -53,9 +64,58 @@ int LogModel::columnCount(const QModelIndex& parent) const
 
 QVariant LogModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+    if (!index.isValid())
+        return {};
+    if (role == Qt::BackgroundRole) {
+        const LiveFigures::Marks marks = rowMarks(index.row());
+        if (marks.duplicate)
+            return QBrush(kDuplicateTint);
+        if (marks.newSquare && fieldOfColumn(index.column()) == Field::GridSquare)
+            return QBrush(kNewSquareTint);
+        return {};
+    }
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     return m_table.rowText(index.row(), fieldOfColumn(index.column()));
+}
+
+void LogModel::setLiveFigures(const LiveFigures* figures)
+{
+    m_figures = figures;
+    Q_EMIT marksChanged();
+}
+
+void LogModel::setPendingMarks(const LiveFigures::Marks& marks)
+{
+    m_pendingMarks = marks;
+    Q_EMIT marksChanged();
+}
+
+void LogModel::setMarkLetters(const QString& duplicate, const QString& newSquare)
+{
+    m_duplicateLetter = duplicate;
+    m_newSquareLetter = newSquare;
+    Q_EMIT marksChanged();
+}
+
+int LogModel::recordIndexOfRow(int row) const
+{
+    if (m_table.isPending() && row == m_table.currentRow())
+        return m_table.state() == WorkingTable::State::Insert ? -1 : row;
+    if (m_table.state() == WorkingTable::State::Insert && row > m_table.currentRow())
+        return row - 1;
+    return row;
+}
+
+LiveFigures::Marks LogModel::rowMarks(int row) const
+{
+    if (row < 0 || row >= rowCount())
+        return {};
+    if (m_table.isPending() && row == m_table.currentRow())
+        return m_pendingMarks;
+    if (!m_figures)
+        return {};
+    return m_figures->marks(recordIndexOfRow(row));
 }
 
 QVariant LogModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -67,11 +127,19 @@ QVariant LogModel::headerData(int section, Qt::Orientation orientation, int role
             return {};
         return columnTitle(fieldOfColumn(section));
     }
-    // The indicator column marks the pending record.
+    // The indicator column marks the pending record and the cursor's row, then the marks.
+    QString indicator;
     if (m_table.isPending() && section == m_table.currentRow())
-        return m_table.state() == WorkingTable::State::Insert ? QStringLiteral("*")
-                                                              : QStringLiteral("I");
-    return section == m_table.currentRow() ? QStringLiteral("\u25B6") : QString();
+        indicator = m_table.state() == WorkingTable::State::Insert ? QStringLiteral("*")
+                                                                   : QStringLiteral("I");
+    else if (section == m_table.currentRow())
+        indicator = QStringLiteral("\u25B6");
+    const LiveFigures::Marks marks = rowMarks(section);
+    if (marks.duplicate)
+        indicator += m_duplicateLetter;
+    if (marks.newSquare)
+        indicator += m_newSquareLetter;
+    return indicator;
 }
 
 Qt::ItemFlags LogModel::flags(const QModelIndex& index) const

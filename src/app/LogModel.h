@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LiveFigures.h"
 #include "QsoFields.h"
 #include "TableEvents.h"
 
@@ -42,11 +43,25 @@ public:
     // A typed text; false when a rule refused it.
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
+    // The live figures the rows take their marks from: a duplicate tints its row, a new large
+    // square tints its locator, and both put a letter in the row indicator. The stored records
+    // never change. The record being typed shows the marks it is given.
+    void setLiveFigures(const LiveFigures* figures);
+    void setPendingMarks(const LiveFigures::Marks& marks);
+    void setMarkLetters(const QString& duplicate, const QString& newSquare);
+    // The marks of a row: a posted record's from the figures, the pending record's as given.
+    LiveFigures::Marks rowMarks(int row) const;
+    // The record index of a row, or -1 for the pending new record.
+    int recordIndexOfRow(int row) const;
+
 Q_SIGNALS:
     void currentRowChanged(int row);
     void tableStateChanged();
     // A change typed into the grid failed with an error that no rule caught.
     void failed(const QString& message);
+    // The marks of any row may have changed: the views repaint what they show, and the model
+    // answers from the figures; nothing is done per row.
+    void marksChanged();
 
 private:
     void rowAboutToBeInserted(int row) override;
@@ -64,4 +79,8 @@ private:
     std::array<QString, kFieldCount> m_titles;
     bool m_changingRows = false;
     int m_indicatorRow = -1;
+    const LiveFigures* m_figures = nullptr;
+    LiveFigures::Marks m_pendingMarks;
+    QString m_duplicateLetter = QStringLiteral("D");
+    QString m_newSquareLetter = QStringLiteral("N");
 };

@@ -40,6 +40,60 @@ MessageLabels::MessageLabels(QWidget* window)
     makeLabel(window, QStringLiteral("lbAllGridVisibleColumns"),
         QStringLiteral("lbAllGridVisibleColumns"));
     makeLabel(window, QStringLiteral("lbAllGridSelectAll"), QString());
+    for (const auto& [name, text] : liveTexts())
+        makeLabel(window, name, text);
+}
+
+const QList<std::pair<QString, QString>>& MessageLabels::liveTexts()
+{
+    // %1, %2 and %3 stand for the values each text names, in any order a language needs.
+    static const QList<std::pair<QString, QString>> texts {
+        { QStringLiteral("lbLiveBand"), QStringLiteral("Band %1: %2 QSOs, %3 squares, %4 points") },
+        { QStringLiteral("lbLiveOdx"), QStringLiteral("ODX %1 %2 km") },
+        { QStringLiteral("lbLiveNoStation"),
+            QStringLiteral("no usable station locator in the options: no points") },
+        { QStringLiteral("lbLiveDuplicate"),
+            QStringLiteral("Duplicate: %1 on band %2 was worked at %3 (QSO %4)") },
+        { QStringLiteral("lbLiveDistance"), QStringLiteral("%1: %2 km, %3 points") },
+        { QStringLiteral("lbLiveNewSquare"), QStringLiteral("new square %1") },
+        { QStringLiteral("lbLiveKnownSquare"), QStringLiteral("square %1 worked before") },
+        { QStringLiteral("lbLiveBadLocator"), QStringLiteral("locator %1 cannot be scored") },
+        { QStringLiteral("lbLiveMarkDuplicate"), QStringLiteral("D") },
+        { QStringLiteral("lbLiveMarkNewSquare"), QStringLiteral("N") },
+        { QStringLiteral("lbCheckLogTitle"), QStringLiteral("Check log") },
+        { QStringLiteral("lbCheckLogReady"),
+            QStringLiteral("No problems found: the log is ready to hand in.") },
+        { QStringLiteral("lbCheckLogRecord"), QStringLiteral("QSO %1: %2") },
+        { QStringLiteral("lbCheckLogStation"), QStringLiteral("Options: %1") },
+        { QStringLiteral("lbCheckLogStops"), QStringLiteral("%1 (the EDI export stops here)") },
+        { QStringLiteral("lbProblemStationLocatorMissing"),
+            QStringLiteral("the station has no locator") },
+        { QStringLiteral("lbProblemStationLocatorUnusable"),
+            QStringLiteral("the station locator '%1' is not a six-character locator") },
+        { QStringLiteral("lbProblemLocatorMissing"), QStringLiteral("no locator") },
+        { QStringLiteral("lbProblemLocatorUnusable"),
+            QStringLiteral("locator '%1' is not a six-character locator") },
+        { QStringLiteral("lbProblemMixedBands"),
+            QStringLiteral("band %1 follows band %2 of QSO %3") },
+        { QStringLiteral("lbProblemBandNotForEdi"),
+            QStringLiteral("band %1 cannot be written as an EDI band (%2)") },
+        { QStringLiteral("lbProblemTimeUnreadable"), QStringLiteral("time '%1' cannot be read") },
+        { QStringLiteral("lbProblemDateMissing"),
+            QStringLiteral("no date; the files would date the QSO 1899-12-30") },
+        { QStringLiteral("lbProblemDuplicateCall"),
+            QStringLiteral("%1 on band %2 again, first in QSO %3") },
+        { QStringLiteral("lbProblemOutOfOrder"),
+            QStringLiteral("%1 is earlier than %2 of QSO %3") },
+        { QStringLiteral("lbProblemSerialSentTwice"),
+            QStringLiteral("serial number %1 sent again, first in QSO %3") },
+        { QStringLiteral("lbProblemSerialSkipped"),
+            QStringLiteral("serial number %1 was never sent") },
+        { QStringLiteral("lbProblemSerialsSkipped"),
+            QStringLiteral("serial numbers %1 to %2 were never sent") },
+        { QStringLiteral("lbProblemSerialUnreadable"),
+            QStringLiteral("serial number '%1' is not a number from 1 up") },
+    };
+    return texts;
 }
 
 QLabel* MessageLabels::label(const QString& name) const

@@ -2,7 +2,10 @@
 
 #include "MessageTexts.h"
 
+#include <QList>
 #include <QStringList>
+
+#include <utility>
 
 class QLabel;
 class QWidget;
@@ -19,6 +22,9 @@ public:
     QLabel* label(const QString& name) const;
 
     static const QStringList& messageNames();
+    // The texts of the live figures and of the log check, with the English each label shows
+    // until a language file gives another.
+    static const QList<std::pair<QString, QString>>& liveTexts();
 
 private:
     QWidget* m_window;

@@ -3,6 +3,7 @@
 #include "AppError.h"
 #include "AppPaths.h"
 #include "AppStorage.h"
+#include "CheckLogWindow.h"
 #include "DataGrid.h"
 #include "Desktop.h"
 #include "EntryRules.h"
@@ -16,7 +17,10 @@
 #include "IniFile.h"
 #include "JournalCommands.h"
 #include "LanguageFileName.h"
+#include "LiveStatus.h"
+#include "LiveTexts.h"
 #include "LngComponents.h"
+#include "LogCheck.h"
 #include "LogGrid.h"
 #include "LogItemDelegate.h"
 #include "LogModel.h"
@@ -29,6 +33,7 @@
 #include "QtFileDialogs.h"
 #include "TLngINISupp.h"
 #include "TOptions.h"
+#include "TableQsoSource.h"
 #include "TitledFileDialogs.h"
 #include "WidgetFormWindow.h"
 
@@ -124,6 +129,7 @@ TMainWindow::TMainWindow(
     m_fileDialogs = m_titledFileDialogs.get();
 
     m_messages = std::make_unique<MessageLabels>(this);
+    m_live = std::make_unique<LiveStatus>(mdLog, *m_model, *m_messages, *statusBar());
     createHiddenGrid();
 
     m_placement = std::make_unique<WidgetFormWindow>(this, WidgetFormWindow::Kind::MainWindow);
@@ -193,8 +199,7 @@ TMainWindow::TMainWindow(
 void TMainWindow::createExportCommands(const MainWindowServices& services)
 {
     // Read when a command runs: the options may have changed since the last one.
-    auto station
-        = [this] { return m_optionsDialog ? m_optionsDialog->stationData() : StationData(); };
+    auto station = [this] { return stationData(); };
     auto settings = [this] { return ProgramSettings::read(m_appStorage); };
     const QString documents = services.documentsFolder;
     auto documentsFolder
@@ -229,6 +234,7 @@ TMainWindow::~TMainWindow()
     // open is abandoned rather than handed to the log, and nothing they do while they are
     // torn down reaches the window, its rules or its prompts.
     dbgLog->refreshCurrentCell();
+    m_live.reset();
     for (QObject* child : std::initializer_list<QObject*> { dbgLog, m_model, m_delegate })
         child->disconnect(this);
     // The document outlives the window: its table must not call the rules after they are gone.
@@ -265,6 +271,7 @@ void TMainWindow::createActions()
     addCommand(QStringLiteral("aExit"), tr("Exit"), nullptr);
     addCommand(QStringLiteral("aShowMap"), tr("Show map"), nullptr)
         ->setIcon(icon(QStyle::SP_DriveNetIcon));
+    addCommand(QStringLiteral("aCheckLog"), tr("Check log..."), &TMainWindow::aCheckLogExecute);
 
     // The desktop's own keys where it names them; the common ones where it does not (a bare
     // X11 session has no binding for Quit or Save As).
@@ -318,6 +325,7 @@ void TMainWindow::createMenus()
     exportMenu->setObjectName(QStringLiteral("miExport"));
     for (const char* name : { "aExportADIF", "aExportEDI", "aExportCabrillo" })
         exportMenu->addAction(action(QString::fromLatin1(name)));
+    file->addAction(action(QStringLiteral("aCheckLog")));
     file->addSeparator();
     file->addAction(action(QStringLiteral("aOptions")));
     file->addSeparator();
@@ -455,8 +463,45 @@ void TMainWindow::setOptionsDialog(TOptions* options)
 
 void TMainWindow::aOptionsExecute()
 {
-    if (m_optionsDialog)
-        m_optionsDialog->exec();
+    if (!m_optionsDialog)
+        return;
+    m_optionsDialog->exec();
+    m_live->setStationLocator(stationData().locator);
+}
+
+StationData TMainWindow::stationData() const
+{
+    return m_optionsDialog ? m_optionsDialog->stationData() : StationData();
+}
+
+void TMainWindow::aCheckLogExecute()
+{
+    const LogCheck check
+        = LogCheck::of(TableQsoSource(mdLog), stationData().locator, regionalSettings());
+    if (!m_checkLog) {
+        m_checkLog = new CheckLogWindow(this);
+        connect(m_checkLog, &CheckLogWindow::recordChosen, this,
+            [this](int record) { runCommand([this, record] { goToRecord(record); }); });
+    }
+    m_checkLog->setWindowTitle(m_messages->message(QStringLiteral("lbCheckLogTitle")));
+    m_checkLog->setLines(LiveTexts::checkLines(*m_messages, check),
+        m_messages->message(QStringLiteral("lbCheckLogReady")));
+    m_checkLog->show();
+    m_checkLog->raise();
+    m_checkLog->activateWindow();
+}
+
+void TMainWindow::goToRecord(int record)
+{
+    if (record < 1 || record > mdLog.recordCount())
+        return;
+    // A new record pending before it takes a row of its own.
+    int row = record - 1;
+    if (mdLog.state() == WorkingTable::State::Insert && mdLog.currentRow() <= row)
+        ++row;
+    mdLog.moveTo(row);
+    activateWindow();
+    dbgLog->setFocus();
 }
 
 void TMainWindow::FormShow()
@@ -475,6 +520,7 @@ void TMainWindow::FormShow()
     Lis->SetMenu(menuBar());
     Lis->Open();
     showTranslatedMenuTexts();
+    m_live->setStationLocator(stationData().locator);
     m_journalCommands->FormShow();
     aNewRecordExecute();
     dbgLog->setFocus();
@@ -509,6 +555,7 @@ void TMainWindow::showTranslatedMenuTexts()
         m_messages->message(QStringLiteral("lbAllGridSelectAll")));
     if (const QMenu* exportMenu = findChild<QMenu*>(QStringLiteral("miExport")))
         m_exportButton->setToolTip(LngComponents::hint(exportMenu->title()));
+    m_live->refreshTexts();
 }
 
 void TMainWindow::aNewRecordExecute() { mdLog.append(); }

@@ -5,6 +5,7 @@
 #include "LogDocument.h"
 #include "LogDocumentObserver.h"
 #include "RegionalSettings.h"
+#include "StationData.h"
 #include "WorkingTable.h"
 
 #include <QMainWindow>
@@ -18,6 +19,8 @@ class ExportCommands;
 class FileCommands;
 class MapCommand;
 class JournalCommands;
+class CheckLogWindow;
+class LiveStatus;
 class FormStore;
 class IniFile;
 class TOptions;
@@ -107,6 +110,8 @@ public:
     void aCancelRecordExecute();
     void aDeleteRecordExecute();
     void aInsertRecordExecute();
+    // Lists every problem of the log in a window of its own.
+    void aCheckLogExecute();
     void miAboutClick();
 
     // Re-evaluates which commands are enabled.
@@ -120,6 +125,9 @@ public:
     ExportCommands& exportCommands() const { return *m_exportCommands; }
     MapCommand& mapCommand() const { return *m_mapCommand; }
     JournalCommands& journalCommands() const { return *m_journalCommands; }
+    LiveStatus& liveStatus() const { return *m_live; }
+    // The check's window once Check log has run; null before.
+    CheckLogWindow* checkLogWindow() const { return m_checkLog; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -148,6 +156,9 @@ private:
     QAction* addCommand(
         const QString& name, const QString& caption, void (TMainWindow::*handler)());
     void dbgLogEnter();
+    StationData stationData() const;
+    // Puts the grid's cursor on a record, counting from 1.
+    void goToRecord(int record);
 
     LogDocument& m_document;
     // The document's working table, under its own name.
@@ -172,6 +183,8 @@ private:
     std::unique_ptr<ExportCommands> m_exportCommands;
     std::unique_ptr<MapCommand> m_mapCommand;
     std::unique_ptr<JournalCommands> m_journalCommands;
+    std::unique_ptr<LiveStatus> m_live;
+    CheckLogWindow* m_checkLog = nullptr;
     std::unique_ptr<WidgetFormWindow> m_placement;
     std::unique_ptr<FormStore> m_formStorage;
     TOptions* m_optionsDialog = nullptr;

@@ -161,8 +161,8 @@ void MainWindowTest::menusAndToolbarHoldTheCommands()
                 : a->menu()        ? a->menu()->objectName()
                                    : a->objectName());
     QCOMPARE(items,
-        (QStringList { "aNewFile", "aOpenFile", "aSaveFile", "aSaveAs", "-", "miExport", "-",
-            "aOptions", "-", "aExit" }));
+        (QStringList { "aNewFile", "aOpenFile", "aSaveFile", "aSaveAs", "-", "miExport",
+            "aCheckLog", "-", "aOptions", "-", "aExit" }));
     QVERIFY(w->findChild<QAction*>(QStringLiteral("miAbout")));
 
     QToolBar* bar = w->findChild<QToolBar*>(QStringLiteral("ToolBar1"));
