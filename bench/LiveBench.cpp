@@ -4,12 +4,12 @@
 
 #include "EdiStatistics.h"
 #include "LiveFigures.h"
+#include "ProcessMemory.h"
 #include "TableQsoSource.h"
 #include "WorkingTable.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 
 #include <algorithm>
 #include <cstdio>
@@ -18,19 +18,6 @@
 #include <vector>
 
 namespace {
-
-long statusKiB(const char* key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray wanted(key);
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(wanted))
-            return line.mid(wanted.size()).trimmed().split(' ').front().toLong();
-    }
-    return -1;
-}
 
 long residentMiB() { return statusKiB("VmRSS:") / 1024; }
 

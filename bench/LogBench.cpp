@@ -5,6 +5,7 @@
 #include "CsvTable.h"
 #include "LogDocument.h"
 #include "MessageTexts.h"
+#include "ProcessMemory.h"
 #include "RegionalSettings.h"
 #include "TableTransfer.h"
 #include "WorkingTable.h"
@@ -18,19 +19,6 @@
 #include <cstdlib>
 
 namespace {
-
-long statusKiB(const char* key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray wanted(key);
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(wanted))
-            return line.mid(wanted.size()).trimmed().split(' ').front().toLong();
-    }
-    return -1;
-}
 
 long residentKiB() { return statusKiB("VmRSS:"); }
 
