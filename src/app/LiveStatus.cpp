@@ -94,9 +94,10 @@ void LiveStatus::reset() { update(); }
 void LiveStatus::update()
 {
     const int row = m_table.currentRow();
-    // Between a post and its record event the figures do not hold the record yet; the event
+    // Between a change of the log and its last event the figures may not hold the record yet,
+    // or the cursor may still stand where a deleted record was; the event that ends the change
     // brings another update.
-    if (row < 0 || m_figures.recordCount() != m_table.recordCount()) {
+    if (row < 0 || row >= m_table.rowCount() || m_figures.recordCount() != m_table.recordCount()) {
         m_figuresLabel->clear();
         m_hintLabel->clear();
         m_model.setPendingMarks({});
