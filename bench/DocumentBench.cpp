@@ -1,0 +1,229 @@
+// Times the log as the program handles it: a generated log opened through the document (the
+// file read and every record copied in through the loading rules, as the window's File > Open
+// does), saved, and written as ADIF, Cabrillo and EDI; and the peak memory with the log open.
+// Several runs per size; prints the median, the least and the most. Prints figures only.
+//
+//   scriblog_document_bench [--runs N] [--sizes 10000,100000,1000000] [--keep DIR]
+//   scriblog_document_bench --open-save IN OUT      (one open and one save, for the Miller script)
+
+#include "AdifWriter.h"
+#include "AtomicFileWriter.h"
+#include "CabrilloWriter.h"
+#include "CodePage.h"
+#include "EdiWriter.h"
+#include "LogDocument.h"
+#include "LogGenerator.h"
+#include "MessageTexts.h"
+#include "ProcessMemory.h"
+#include "QsoDateRange.h"
+#include "RegionalSettings.h"
+#include "StationData.h"
+#include "TableQsoSource.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The message labels' names stand for their texts.
+struct NameMessages : MessageTexts
+{
+    QString message(const QString& name) const override { return name; }
+};
+
+// Sets the process's peak resident figure (VmHWM) back to what it holds now.
+void resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+double mib(long kib) { return static_cast<double>(kib) / 1024.0; }
+
+struct Figures
+{
+    std::vector<double> values;
+    void add(double v) { values.push_back(v); }
+    double median() const
+    {
+        std::vector<double> v = values;
+        std::sort(v.begin(), v.end());
+        const std::size_t n = v.size();
+        return n == 0 ? 0.0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
+    }
+    double min() const { return *std::min_element(values.begin(), values.end()); }
+    double max() const { return *std::max_element(values.begin(), values.end()); }
+};
+
+StationData station()
+{
+    StationData s;
+    s.call = QStringLiteral("UA3XYZ");
+    s.locator = QStringLiteral("KO85TS");
+    s.name = QStringLiteral("Bench");
+    return s;
+}
+
+double msSince(QElapsedTimer& timer)
+{
+    const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    timer.restart();
+    return ms;
+}
+
+// One size: every step timed `runs` times. Returns the median of open + save in ms.
+double benchSize(int records, int runs, const QString& folder)
+{
+    const QString logPath = QStringLiteral("%1/log_%2.csv").arg(folder).arg(records);
+    const QString ediLogPath = QStringLiteral("%1/log_%2_144.csv").arg(folder).arg(records);
+    QElapsedTimer timer;
+    timer.start();
+    LogGenerator({ records, 20240504, {} }).writeFile(logPath);
+    LogGenerator({ records, 20240505, { QStringLiteral("144") } }).writeFile(ediLogPath);
+    const double generated = msSince(timer);
+    const qint64 fileBytes = QFileInfo(logPath).size();
+
+    const RegionalSettings regional;
+    const NameMessages messages;
+    const StationData stationData = station();
+    std::map<std::string, Figures> figures;
+    Figures peakOpen;
+    Figures peakAll;
+    const std::vector<std::string> order { "open", "save", "open + save", "ADIF export",
+        "Cabrillo export", "EDI export (one band)" };
+
+    for (int run = 0; run < runs; ++run) {
+        {
+            resetPeak();
+            const long before = statusKiB("VmRSS:");
+            auto document = std::make_unique<LogDocument>(CodePage::system(), regional);
+            timer.restart();
+            document->open(logPath, messages);
+            const double open = msSince(timer);
+            peakOpen.add(mib(statusKiB("VmHWM:") - before));
+            document->save(folder + QStringLiteral("/saved.csv"));
+            const double save = msSince(timer);
+            figures["open"].add(open);
+            figures["save"].add(save);
+            figures["open + save"].add(open + save);
+
+            const TableQsoSource records(document->table());
+            {
+                AtomicFileWriter file(folder + QStringLiteral("/log.adi"));
+                AdifWriter::write(file, records, document->codePage(), regional);
+                file.commit();
+            }
+            figures["ADIF export"].add(msSince(timer));
+
+            CabrilloOptions options;
+            options.templatePath
+                = QStringLiteral(SCRIBLOG_SOURCE_DIR "/data/Cabrillo/ARRL-VHF.txt");
+            const QsoDateRange range = QsoDateRange::of(records);
+            options.begin = range.earliest;
+            options.end = range.latest;
+            timer.restart();
+            {
+                AtomicFileWriter file(folder + QStringLiteral("/log.cbr"));
+                CabrilloWriter::write(file, records, document->codePage(), stationData, options);
+                file.commit();
+            }
+            figures["Cabrillo export"].add(msSince(timer));
+            peakAll.add(mib(statusKiB("VmHWM:") - before));
+        }
+        {
+            // The EDI export takes a log of one band only.
+            LogDocument document(CodePage::system(), regional);
+            document.open(ediLogPath, messages);
+            const TableQsoSource records(document.table());
+            const QsoDateRange range = QsoDateRange::of(records);
+            EdiOptions options;
+            options.begin = range.earliest.date();
+            options.end = range.latest.date();
+            timer.restart();
+            {
+                AtomicFileWriter file(folder + QStringLiteral("/log.edi"));
+                EdiWriter::write(
+                    file, records, document.codePage(), regional, stationData, options);
+                file.commit();
+            }
+            figures["EDI export (one band)"].add(msSince(timer));
+        }
+    }
+
+    const double fileMiB = static_cast<double>(fileBytes) / (1024.0 * 1024.0);
+    std::printf("\n%d QSOs: file %.1f MiB (%.1f bytes per QSO), generated in %.0f ms, %d run(s)\n",
+        records, fileMiB, static_cast<double>(fileBytes) / records, generated, runs);
+    std::printf("  %-28s %10s %10s %10s\n", "", "median ms", "min ms", "max ms");
+    for (const std::string& name : order) {
+        const Figures& f = figures[name];
+        std::printf("  %-28s %10.1f %10.1f %10.1f\n", name.c_str(), f.median(), f.min(), f.max());
+    }
+    std::printf("  %-28s %10.1f %10.1f %10.1f   MiB above the start; median %.2fx the file\n",
+        "peak memory, log open", peakOpen.median(), peakOpen.min(), peakOpen.max(),
+        peakOpen.median() / fileMiB);
+    std::printf("  %-28s %10.1f %10.1f %10.1f   MiB above the start; median %.2fx the file\n",
+        "peak memory, through exports", peakAll.median(), peakAll.min(), peakAll.max(),
+        peakAll.median() / fileMiB);
+    std::fflush(stdout);
+    return figures["open + save"].median();
+}
+
+int openSave(const QString& in, const QString& out)
+{
+    const RegionalSettings regional;
+    const NameMessages messages;
+    LogDocument document(CodePage::system(), regional);
+    document.open(in, messages);
+    return document.save(out) ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    try {
+        if (args.size() == 4 && args.at(1) == QLatin1String("--open-save"))
+            return openSave(args.at(2), args.at(3));
+
+        int runs = 5;
+        std::vector<int> sizes { 10000, 100000, 1000000 };
+        QString keep;
+        for (qsizetype i = 1; i + 1 < args.size(); i += 2) {
+            if (args.at(i) == QLatin1String("--runs")) {
+                runs = std::max(1, args.at(i + 1).toInt());
+            } else if (args.at(i) == QLatin1String("--sizes")) {
+                sizes.clear();
+                for (const QString& s : args.at(i + 1).split(u','))
+                    sizes.push_back(s.toInt());
+            } else if (args.at(i) == QLatin1String("--keep")) {
+                keep = args.at(i + 1);
+            }
+        }
+        QTemporaryDir temporary;
+        const QString folder = keep.isEmpty() ? temporary.path() : keep;
+        std::map<int, double> openSaveMedian;
+        for (int records : sizes)
+            openSaveMedian[records] = benchSize(records, runs, folder);
+        if (openSaveMedian.count(100000) && openSaveMedian.count(1000000)) {
+            std::printf("\nopen + save, 1,000,000 against 100,000 QSOs: %.1f times as long\n",
+                openSaveMedian[1000000] / openSaveMedian[100000]);
+        }
+    } catch (const AppError& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(formatAppError(e)));
+        return 1;
+    }
+    return 0;
+}
