@@ -34,10 +34,16 @@ test: build build-sanitize format-check
 package: build
 	cd $(BUILD) && cpack -G DEB
 
+# Timing programs: the log's table paths, the document's open, save and exports at 10,000,
+# 100,000 and 1,000,000 QSOs, the window with a million QSOs, and open + save against Miller.
+BENCH_RUNS ?= 5
 bench: build
 	$(BUILD)/bin/scriblog_bench
 	$(BUILD)/bin/scriblog_journal_bench
 	$(BUILD)/bin/scriblog_live_bench
+	$(BUILD)/bin/scriblog_document_bench --runs $(BENCH_RUNS)
+	$(BUILD)/bin/scriblog_window_bench --runs $(BENCH_RUNS)
+	bench/miller_compare.sh 1000000 $(BENCH_RUNS) $(BUILD)
 
 # The journal's kill loop, longer than the 20 rounds the tests run.
 SOAK_ROUNDS ?= 200

@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -75,29 +76,60 @@ StationData station()
     return s;
 }
 
-double msSince(QElapsedTimer& timer)
+// This process's processor time in ms, user and system: on a machine shared with other work
+// the wall clock also counts the time spent waiting for a core.
+double cpuMs()
 {
-    const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-    timer.restart();
-    return ms;
+    timespec t {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
+
+// Wall-clock and processor time of one step.
+class StepTimer
+{
+public:
+    StepTimer() { restart(); }
+    void restart()
+    {
+        m_wall.start();
+        m_cpu = cpuMs();
+    }
+    // The step's wall-clock ms; its processor ms into `cpu`.
+    double lap(double& cpu)
+    {
+        const double wall = static_cast<double>(m_wall.nsecsElapsed()) / 1e6;
+        cpu = cpuMs() - m_cpu;
+        restart();
+        return wall;
+    }
+
+private:
+    QElapsedTimer m_wall;
+    double m_cpu = 0;
+};
 
 // One size: every step timed `runs` times. Returns the median of open + save in ms.
 double benchSize(int records, int runs, const QString& folder)
 {
     const QString logPath = QStringLiteral("%1/log_%2.csv").arg(folder).arg(records);
     const QString ediLogPath = QStringLiteral("%1/log_%2_144.csv").arg(folder).arg(records);
-    QElapsedTimer timer;
-    timer.start();
+    StepTimer timer;
+    double cpu = 0;
     LogGenerator({ records, 20240504, {} }).writeFile(logPath);
     LogGenerator({ records, 20240505, { QStringLiteral("144") } }).writeFile(ediLogPath);
-    const double generated = msSince(timer);
+    const double generated = timer.lap(cpu);
     const qint64 fileBytes = QFileInfo(logPath).size();
 
     const RegionalSettings regional;
     const NameMessages messages;
     const StationData stationData = station();
     std::map<std::string, Figures> figures;
+    std::map<std::string, Figures> cpuFigures;
+    const auto lap = [&](const std::string& name) {
+        figures[name].add(timer.lap(cpu));
+        cpuFigures[name].add(cpu);
+    };
     Figures peakOpen;
     Figures peakAll;
     const std::vector<std::string> order { "open", "save", "open + save", "ADIF export",
@@ -110,13 +142,16 @@ double benchSize(int records, int runs, const QString& folder)
             auto document = std::make_unique<LogDocument>(CodePage::system(), regional);
             timer.restart();
             document->open(logPath, messages);
-            const double open = msSince(timer);
+            lap("open");
             peakOpen.add(mib(statusKiB("VmHWM:") - before));
+            timer.restart();
             document->save(folder + QStringLiteral("/saved.csv"));
-            const double save = msSince(timer);
-            figures["open"].add(open);
-            figures["save"].add(save);
-            figures["open + save"].add(open + save);
+            lap("save");
+            const auto sum = [](Figures& into, const Figures& a, const Figures& b) {
+                into.add(a.values.back() + b.values.back());
+            };
+            sum(figures["open + save"], figures["open"], figures["save"]);
+            sum(cpuFigures["open + save"], cpuFigures["open"], cpuFigures["save"]);
 
             const TableQsoSource records(document->table());
             {
@@ -124,7 +159,7 @@ double benchSize(int records, int runs, const QString& folder)
                 AdifWriter::write(file, records, document->codePage(), regional);
                 file.commit();
             }
-            figures["ADIF export"].add(msSince(timer));
+            lap("ADIF export");
 
             CabrilloOptions options;
             options.templatePath
@@ -138,7 +173,7 @@ double benchSize(int records, int runs, const QString& folder)
                 CabrilloWriter::write(file, records, document->codePage(), stationData, options);
                 file.commit();
             }
-            figures["Cabrillo export"].add(msSince(timer));
+            lap("Cabrillo export");
             peakAll.add(mib(statusKiB("VmHWM:") - before));
         }
         {
@@ -157,21 +192,25 @@ double benchSize(int records, int runs, const QString& folder)
                     file, records, document.codePage(), regional, stationData, options);
                 file.commit();
             }
-            figures["EDI export (one band)"].add(msSince(timer));
+            lap("EDI export (one band)");
         }
     }
 
     const double fileMiB = static_cast<double>(fileBytes) / (1024.0 * 1024.0);
     std::printf("\n%d QSOs: file %.1f MiB (%.1f bytes per QSO), generated in %.0f ms, %d run(s)\n",
         records, fileMiB, static_cast<double>(fileBytes) / records, generated, runs);
-    std::printf("  %-28s %10s %10s %10s\n", "", "median ms", "min ms", "max ms");
+    std::printf("  %-28s %10s %10s %10s   %s\n", "", "median ms", "min ms", "max ms",
+        "processor ms: median (min-max)");
     for (const std::string& name : order) {
         const Figures& f = figures[name];
-        std::printf("  %-28s %10.1f %10.1f %10.1f\n", name.c_str(), f.median(), f.min(), f.max());
+        const Figures& c = cpuFigures[name];
+        std::printf("  %-28s %10.1f %10.1f %10.1f   %.1f (%.1f-%.1f)\n", name.c_str(), f.median(),
+            f.min(), f.max(), c.median(), c.min(), c.max());
     }
-    std::printf("  %-28s %10.1f %10.1f %10.1f   MiB above the start; median %.2fx the file\n",
+    std::printf("  %-28s %10.1f %10.1f %10.1f   MiB above the start; median %.2fx the file;"
+                " process peak %.1f MiB\n",
         "peak memory, log open", peakOpen.median(), peakOpen.min(), peakOpen.max(),
-        peakOpen.median() / fileMiB);
+        peakOpen.median() / fileMiB, mib(statusKiB("VmHWM:")));
     std::printf("  %-28s %10.1f %10.1f %10.1f   MiB above the start; median %.2fx the file\n",
         "peak memory, through exports", peakAll.median(), peakAll.min(), peakAll.max(),
         peakAll.median() / fileMiB);

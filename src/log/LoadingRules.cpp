@@ -2,7 +2,36 @@
 
 #include "DateTimeText.h"
 #include "MessageTexts.h"
+#include "RegionalSettings.h"
 #include "WorkingTable.h"
+
+namespace {
+
+// The usual record - a stored date and a time "hh:mm" - read straight from the record. It
+// gives what the texts would give; any other record goes the long way, through the texts
+// the user would see.
+std::optional<DateTime> storedQsoDate(const WorkingTable& table)
+{
+    const QsoRecord& r = table.currentRecord();
+    if (!r.hasValue(Field::Date))
+        return std::nullopt;
+    const QDate date = r.dateTime(Field::Date)->date();
+    if (!date.isValid() || date.year() < 1000 || date.year() > 9999)
+        return std::nullopt;
+    const std::string_view t = r.textUtf8(Field::Time);
+    const QChar sep = table.regionalSettings().timeSeparator;
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (t.size() != 5 || sep.unicode() >= 0x80 || t[2] != static_cast<char>(sep.unicode())
+        || !digit(t[0]) || !digit(t[1]) || !digit(t[3]) || !digit(t[4]))
+        return std::nullopt;
+    const int h = (t[0] - '0') * 10 + (t[1] - '0');
+    const int m = (t[3] - '0') * 10 + (t[4] - '0');
+    if (h > 23 || m > 59)
+        return std::nullopt;
+    return DateTime::fromDateAndTime(date, QTime(h, m));
+}
+
+} // namespace
 
 LoadingRules::LoadingRules(const MessageTexts& messages)
     : m_messages(messages)
@@ -17,6 +46,10 @@ bool LoadingRules::beforePost(WorkingTable& table)
 
 std::optional<QString> LoadingRules::setQsoDate(WorkingTable& table, const MessageTexts& messages)
 {
+    if (const auto quick = storedQsoDate(table)) {
+        table.setValue(Field::QsoDate, *quick);
+        return std::nullopt;
+    }
     const RegionalSettings& rs = table.regionalSettings();
     const QString date = table.text(Field::Date);
     const QString time = table.text(Field::Time);

@@ -2,24 +2,6 @@
 
 #include <QStringDecoder>
 
-namespace {
-
-void appendUtf8(QByteArray& out, char32_t cp)
-{
-    if (cp < 0x80) {
-        out.append(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.append(static_cast<char>(0xC0 | (cp >> 6)));
-        out.append(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.append(static_cast<char>(0xE0 | (cp >> 12)));
-        out.append(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.append(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
-
-} // namespace
-
 CodePageTable::CodePageTable(const CodePage& codePage)
     : m_codePage(codePage)
 {
@@ -36,6 +18,7 @@ CodePageTable::CodePageTable(const CodePage& codePage)
             = b < 0x80 ? QString(QChar(b)) : QString(decoder.decode(QByteArrayView(&byte, 1)));
         m_toUnicode[static_cast<std::size_t>(b)] = ch.size() == 1 ? ch[0].unicode() : u'\uFFFD';
         const char16_t u = m_toUnicode[static_cast<std::size_t>(b)];
+        m_utf8Length[static_cast<std::size_t>(b)] = u < 0x80 ? 1 : u < 0x800 ? 2 : 3;
         if (b >= 0x80 && u != u'\uFFFD' && !m_fromUnicode.contains(u))
             m_fromUnicode.insert(u, byte);
     }
@@ -47,10 +30,29 @@ QByteArray CodePageTable::toUtf8(const QByteArray& bytes) const
         return bytes;
     if (!m_singleByte)
         return m_codePage.decode(bytes).toUtf8();
-    QByteArray out;
-    out.reserve(bytes.size() + bytes.size() / 2);
+    // Measured first, then written in place: a log of a hundred megabytes is neither grown
+    // step by step nor given room it does not need.
+    qsizetype size = 0;
     for (char c : bytes)
-        appendUtf8(out, m_toUnicode[static_cast<unsigned char>(c)]);
+        size += m_utf8Length[static_cast<unsigned char>(c)];
+    QByteArray out(size, Qt::Uninitialized);
+    char* o = out.data();
+    for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80) {
+            *o++ = c;
+            continue;
+        }
+        const char32_t cp = m_toUnicode[b];
+        if (cp < 0x800) {
+            *o++ = static_cast<char>(0xC0 | (cp >> 6));
+            *o++ = static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            *o++ = static_cast<char>(0xE0 | (cp >> 12));
+            *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            *o++ = static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
     return out;
 }
 
@@ -60,14 +62,15 @@ QByteArray CodePageTable::fromUtf8(const QByteArray& utf8) const
         return utf8;
     if (!m_singleByte)
         return m_codePage.encode(QString::fromUtf8(utf8));
-    QByteArray out;
-    out.reserve(utf8.size());
+    // Never longer than the UTF-8 text: written in place, then cut to what was written.
+    QByteArray out(utf8.size(), Qt::Uninitialized);
+    char* o = out.data();
     const auto* p = reinterpret_cast<const unsigned char*>(utf8.constData());
     const auto* end = p + utf8.size();
     while (p < end) {
         const unsigned char c = *p;
         if (c < 0x80) {
-            out.append(static_cast<char>(c));
+            *o++ = static_cast<char>(c);
             ++p;
             continue;
         }
@@ -81,8 +84,9 @@ QByteArray CodePageTable::fromUtf8(const QByteArray& utf8) const
         ok = ok && extra == 0 && cp < 0x10000;
         const auto it
             = ok ? m_fromUnicode.constFind(static_cast<char16_t>(cp)) : m_fromUnicode.cend();
-        out.append(it != m_fromUnicode.cend() ? *it : '?');
+        *o++ = it != m_fromUnicode.cend() ? *it : '?';
     }
+    out.truncate(o - out.constData());
     return out;
 }
 

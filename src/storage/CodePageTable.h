@@ -33,5 +33,7 @@ private:
     CodePage m_codePage;
     bool m_singleByte = false;
     std::array<char16_t, 256> m_toUnicode {};
+    // Bytes each byte of the page takes in UTF-8.
+    std::array<unsigned char, 256> m_utf8Length {};
     QHash<char16_t, char> m_fromUnicode;
 };
