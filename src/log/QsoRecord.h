@@ -32,10 +32,16 @@ public:
     std::optional<DateTime> dateTime(Field field) const;
     void setDateTime(Field field, DateTime value);
 
+    // Room for the texts a record usually holds, so that setting its fields one by one does
+    // not grow the buffer again and again; compact() gives back what was not used.
+    void reserveTexts() { m_text.reserve(kUsualTextBytes); }
+    void compact() { m_text.shrink_to_fit(); }
+
     bool operator==(const QsoRecord&) const = default;
 
 private:
     static constexpr int kTextSlots = 13;
+    static constexpr std::size_t kUsualTextBytes = 96;
     static int slotOf(Field field);
 
     std::string m_text;

@@ -135,6 +135,7 @@ bool WorkingTable::startNew(int row)
     m_rowBeforeInsert = m_current;
     notify([row](TableObserver& o) { o.rowAboutToBeInserted(row); });
     m_pending = QsoRecord();
+    m_pending.reserveTexts();
     m_pendingRow = row;
     m_state = State::Insert;
     m_modified = false;
@@ -171,6 +172,8 @@ bool WorkingTable::post()
         return false;
     const int row = m_pendingRow;
     const bool inserted = m_state == State::Insert;
+    // A long log keeps a million of these: each keeps only the bytes its texts take.
+    m_pending.compact();
     if (inserted)
         m_records.insert(m_records.begin() + row, std::move(m_pending));
     else

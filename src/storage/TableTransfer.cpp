@@ -30,7 +30,9 @@ int loadFromDataSet(WorkingTable& target, const CsvTable& source, LostCharacters
     {
         WorkingTable::ControlsHold held(target);
         WorkingTable::BulkChange bulk(target);
-        target.reserve(target.recordCount() + count);
+        // Room for the QSOs typed after the open as well: the first one posted must not move
+        // every record of a long log to a larger block.
+        target.reserve(target.recordCount() + count + count / 16 + 64);
         try {
             for (int r = 0; r < count; ++r) {
                 if (!target.append())
