@@ -26,6 +26,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -42,9 +44,11 @@ struct NameMessages : MessageTexts
     QString message(const QString& name) const override { return name; }
 };
 
-// Sets the process's peak resident figure (VmHWM) back to what it holds now.
+// Sets the process's peak resident figure (VmHWM) back to what it holds now, after the heap
+// has given back what earlier runs freed: the next peak is then this run's own.
 void resetPeak()
 {
+    malloc_trim(0);
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
     if (clear.open(QIODevice::WriteOnly))
         clear.write("5");
