@@ -5,7 +5,6 @@
 #include <QAction>
 #include <QClipboard>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -14,32 +13,12 @@ void EntryFlowTest::initTestCase() { QLocale::setDefault(QLocale(QStringLiteral(
 
 void EntryFlowTest::init()
 {
-    prompts = ScriptedPrompts();
     switches = EntrySwitches();
-    configDir = std::make_unique<QTemporaryDir>();
-    QVERIFY(configDir->isValid());
-    forms = std::make_unique<AppForms>(
-        MainWindowServices { &prompts, &dialogs, &desktop, configDir->path() });
-    w = &forms->mainWindow();
+    QVERIFY(createWindow());
     w->setEntryOptions(&switches);
-    gui = std::make_unique<GuiDriver>(*w);
 }
 
-void EntryFlowTest::cleanup()
-{
-    gui.reset();
-    forms.reset();
-    w = nullptr;
-}
-
-void EntryFlowTest::showWindow()
-{
-    w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w));
-    takeLanguageFileWarning(prompts);
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
-}
+void EntryFlowTest::cleanup() { destroyWindow(); }
 
 void EntryFlowTest::skipFilledWalkJumpsOverTheReportsAndPostsAtTheEnd_data()
 {

@@ -1,16 +1,9 @@
 #pragma once
 
-#include "AppForms.h"
 #include "EntryOptions.h"
-#include "GuiDriver.h"
-#include "RecordingDesktop.h"
-#include "ScriptedFileDialogs.h"
-#include "ScriptedPrompts.h"
+#include "MainWindowFixture.h"
 
 #include <QObject>
-#include <QTemporaryDir>
-
-#include <memory>
 
 // The four switches of the options dialog and the station call, set by each test.
 struct EntrySwitches : EntryOptions
@@ -30,7 +23,7 @@ struct EntrySwitches : EntryOptions
 // Whole QSOs typed with real key events into the real grid. The typist's shortcuts (the
 // keys of a typical QSO, the moves to the ends of the log, the time shorthand) are in
 // EntryFlowTypistTest.cpp.
-class EntryFlowTest : public QObject
+class EntryFlowTest : public QObject, MainWindowFixture
 {
     Q_OBJECT
 
@@ -72,19 +65,11 @@ private Q_SLOTS:
     void minutesTypedAloneContinueTheHour();
 
 private:
-    // Shows the window with the given switches; showing starts the first record.
-    void showWindow();
     void typeQso(
         const QString& call, const QString& locator, const QString& time, const QString& rcvd);
     // Posts the record started at start-up as a complete QSO at this date and time.
     void postFirstQso(const QDate& date, const QString& time);
 
-    ScriptedPrompts prompts;
-    ScriptedFileDialogs dialogs;
-    RecordingDesktop desktop;
+    // Set before the window is shown: showing starts the first record.
     EntrySwitches switches;
-    std::unique_ptr<QTemporaryDir> configDir;
-    std::unique_ptr<AppForms> forms;
-    TMainWindow* w = nullptr;
-    std::unique_ptr<GuiDriver> gui;
 };

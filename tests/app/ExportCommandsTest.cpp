@@ -1,19 +1,15 @@
 #include "ExportCommands.h"
 #include "AdifWriter.h"
-#include "AppForms.h"
 #include "ByteSink.h"
 #include "ClearableDateEdit.h"
 #include "DialogKeys.h"
 #include "EntryRules.h"
 #include "FileNameEdit.h"
-#include "GuiDriver.h"
 #include "IniFile.h"
 #include "LabelledEdit.h"
+#include "MainWindowFixture.h"
 #include "MapCommand.h"
 #include "MessageLabels.h"
-#include "RecordingDesktop.h"
-#include "ScriptedFileDialogs.h"
-#include "ScriptedPrompts.h"
 #include "TExportCBR.h"
 #include "TExportEDI.h"
 #include "TOptions.h"
@@ -39,7 +35,7 @@
 // The export commands and the map command through the real window: the dialogs driven with
 // keys and clicks, the save dialogs, questions and the desktop answered by a script, and the
 // files compared with what the writers give for the same values.
-class ExportCommandsTest : public QObject
+class ExportCommandsTest : public QObject, MainWindowFixture
 {
     Q_OBJECT
 
@@ -92,14 +88,9 @@ private:
     static QByteArray readAll(const QString& path);
     static QByteArray fixture(const QString& name);
 
-    ScriptedPrompts prompts;
-    ScriptedFileDialogs dialogs;
-    RecordingDesktop desktop;
     std::unique_ptr<QTemporaryDir> m_program;
     std::unique_ptr<QTemporaryDir> m_documents;
     std::unique_ptr<QTemporaryDir> m_cache;
-    std::unique_ptr<AppForms> forms;
-    TMainWindow* w = nullptr;
     QPointer<QWidget> m_lastDialog;
 };
 
@@ -107,9 +98,6 @@ void ExportCommandsTest::initTestCase() { QLocale::setDefault(QLocale(QStringLit
 
 void ExportCommandsTest::init()
 {
-    prompts = ScriptedPrompts();
-    dialogs = ScriptedFileDialogs();
-    desktop = RecordingDesktop();
     m_program = std::make_unique<QTemporaryDir>();
     m_documents = std::make_unique<QTemporaryDir>();
     m_cache = std::make_unique<QTemporaryDir>();
@@ -124,20 +112,13 @@ void ExportCommandsTest::init()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(text);
     }
-    forms = std::make_unique<AppForms>(MainWindowServices { .prompts = &prompts,
-        .fileDialogs = &dialogs,
-        .desktop = &desktop,
-        .configFolder = m_program->path(),
+    QVERIFY(createWindow(MainWindowServices { .configFolder = m_program->path(),
         .programFolder = m_program->path(),
         .documentsFolder = m_documents->path(),
-        .cacheFolder = m_cache->path() });
-    w = &forms->mainWindow();
-    w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w));
+        .cacheFolder = m_cache->path() }));
+    showWindow();
     QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(" | ")));
-    // Start from a settled, empty log: drop the first record without a question.
-    w->rules().setCheckCancel(true);
-    QVERIFY(w->table().cancel());
+    QVERIFY(settleEmptyLog());
     StationData station;
     station.call = QStringLiteral("UA3ABC");
     station.locator = QStringLiteral("KO85TS");
@@ -146,8 +127,7 @@ void ExportCommandsTest::init()
 
 void ExportCommandsTest::cleanup()
 {
-    forms.reset();
-    w = nullptr;
+    destroyWindow();
     m_cache.reset();
     m_documents.reset();
     m_program.reset();

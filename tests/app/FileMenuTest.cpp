@@ -1,10 +1,6 @@
-#include "AppForms.h"
 #include "EntryRules.h"
 #include "FileCommands.h"
-#include "GuiDriver.h"
-#include "RecordingDesktop.h"
-#include "ScriptedFileDialogs.h"
-#include "ScriptedPrompts.h"
+#include "MainWindowFixture.h"
 
 #include <QAction>
 #include <QFile>
@@ -15,7 +11,7 @@
 
 // The file commands driven through the window's actions, with the dialogs and questions
 // answered by a script: what the user sees of them in the title and the grid.
-class FileMenuTest : public QObject
+class FileMenuTest : public QObject, MainWindowFixture
 {
     Q_OBJECT
 
@@ -46,13 +42,7 @@ private:
     static QByteArray readAll(const QString& file);
     void writeFile(const QString& name, const QByteArray& bytes);
 
-    ScriptedPrompts prompts;
-    ScriptedFileDialogs dialogs;
-    RecordingDesktop desktop;
     std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<QTemporaryDir> configDir;
-    std::unique_ptr<AppForms> forms;
-    TMainWindow* w = nullptr;
 };
 
 static const QByteArray kHeader
@@ -64,29 +54,17 @@ void FileMenuTest::initTestCase() { QLocale::setDefault(QLocale(QStringLiteral("
 
 void FileMenuTest::init()
 {
-    prompts = ScriptedPrompts();
-    dialogs = ScriptedFileDialogs();
     dir = std::make_unique<QTemporaryDir>();
     QVERIFY(dir->isValid());
-    configDir = std::make_unique<QTemporaryDir>();
-    QVERIFY(configDir->isValid());
-    forms = std::make_unique<AppForms>(
-        MainWindowServices { &prompts, &dialogs, &desktop, configDir->path() });
-    w = &forms->mainWindow();
-    w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w));
-    takeLanguageFileWarning(prompts);
-    // Start from a settled, empty log: drop the first record without a question.
-    w->rules().setCheckCancel(true);
-    QVERIFY(w->table().cancel());
+    QVERIFY(createWindow());
+    showWindow();
+    QVERIFY(settleEmptyLog());
 }
 
 void FileMenuTest::cleanup()
 {
-    // Leaving the test closes the window without questions.
-    forms.reset();
+    destroyWindow();
     dir.reset();
-    w = nullptr;
 }
 
 void FileMenuTest::addPosted(const QString& call, const QString& time)

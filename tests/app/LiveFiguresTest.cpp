@@ -1,19 +1,12 @@
-#include "AppForms.h"
 #include "CheckLogWindow.h"
 #include "EntryOptions.h"
-#include "GuiDriver.h"
 #include "LabelledEdit.h"
 #include "LiveStatus.h"
-#include "RecordingDesktop.h"
-#include "ScriptedFileDialogs.h"
-#include "ScriptedPrompts.h"
+#include "MainWindowFixture.h"
 #include "TOptions.h"
 
 #include <QListWidget>
-#include <QTemporaryDir>
 #include <QtTest>
-
-#include <memory>
 
 namespace {
 
@@ -30,7 +23,7 @@ struct TypistSwitches : EntryOptions
 
 // The live figures as the typist meets them: real keys into the real grid, the marks read from
 // the grid's model and the status bar read from its labels.
-class LiveFiguresTest : public QObject
+class LiveFiguresTest : public QObject, MainWindowFixture
 {
     Q_OBJECT
 
@@ -45,7 +38,6 @@ private Q_SLOTS:
     void checkLogOfACleanLogSaysItIsReady();
 
 private:
-    void showWindow();
     // After the first QSO: call, locator, time, the county passed, the received number, the
     // two exchange cells and own call passed; the last Enter posts.
     void typeQso(const QString& call, const QString& locator, const QString& time);
@@ -62,44 +54,17 @@ private:
     QString hint() const { return w->liveStatus().hintText(); }
     QString figures() const { return w->liveStatus().figuresText(); }
 
-    ScriptedPrompts prompts;
-    ScriptedFileDialogs dialogs;
-    RecordingDesktop desktop;
     TypistSwitches switches;
-    std::unique_ptr<QTemporaryDir> configDir;
-    std::unique_ptr<AppForms> forms;
-    TMainWindow* w = nullptr;
-    std::unique_ptr<GuiDriver> gui;
 };
 
 void LiveFiguresTest::init()
 {
-    prompts = ScriptedPrompts();
-    configDir = std::make_unique<QTemporaryDir>();
-    QVERIFY(configDir->isValid());
-    forms = std::make_unique<AppForms>(
-        MainWindowServices { &prompts, &dialogs, &desktop, configDir->path() });
-    w = &forms->mainWindow();
+    QVERIFY(createWindow());
     w->setEntryOptions(&switches);
     forms->options().leLocator()->setText(QStringLiteral("KO85SS"));
-    gui = std::make_unique<GuiDriver>(*w);
 }
 
-void LiveFiguresTest::cleanup()
-{
-    gui.reset();
-    forms.reset();
-    w = nullptr;
-}
-
-void LiveFiguresTest::showWindow()
-{
-    w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w));
-    takeLanguageFileWarning(prompts);
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
-}
+void LiveFiguresTest::cleanup() { destroyWindow(); }
 
 void LiveFiguresTest::typeQso(const QString& call, const QString& locator, const QString& time)
 {

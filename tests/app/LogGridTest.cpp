@@ -1,21 +1,16 @@
-#include "AppForms.h"
-#include "GuiDriver.h"
-#include "RecordingDesktop.h"
-#include "ScriptedFileDialogs.h"
-#include "ScriptedPrompts.h"
+#include "MainWindowFixture.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
 
 // The grid under the keyboard and the mouse: pick-list cells, the highlight after a refused
 // move, what Delete removes, and hiding the column the cursor stands in.
-class LogGridTest : public QObject
+class LogGridTest : public QObject, MainWindowFixture
 {
     Q_OBJECT
 
@@ -46,40 +41,17 @@ private:
     QPoint cellCentre(int row, Field field) const;
     void click(int row, Field field, Qt::KeyboardModifiers mods = Qt::NoModifier);
     QList<int> highlightedRows() const;
-
-    ScriptedPrompts prompts;
-    ScriptedFileDialogs dialogs;
-    RecordingDesktop desktop;
-    std::unique_ptr<QTemporaryDir> configDir;
-    std::unique_ptr<AppForms> forms;
-    TMainWindow* w = nullptr;
-    std::unique_ptr<GuiDriver> gui;
 };
 
 void LogGridTest::initTestCase() { QLocale::setDefault(QLocale(QStringLiteral("ru_RU"))); }
 
 void LogGridTest::init()
 {
-    prompts = ScriptedPrompts();
-    configDir = std::make_unique<QTemporaryDir>();
-    QVERIFY(configDir->isValid());
-    forms = std::make_unique<AppForms>(
-        MainWindowServices { &prompts, &dialogs, &desktop, configDir->path() });
-    w = &forms->mainWindow();
-    gui = std::make_unique<GuiDriver>(*w);
-    w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w));
-    takeLanguageFileWarning(prompts);
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    QVERIFY(createWindow());
+    showWindow();
 }
 
-void LogGridTest::cleanup()
-{
-    gui.reset();
-    forms.reset();
-    w = nullptr;
-}
+void LogGridTest::cleanup() { destroyWindow(); }
 
 void LogGridTest::addPosted(const QStringList& calls)
 {

@@ -1,11 +1,7 @@
-#include "AppForms.h"
-#include "GuiDriver.h"
 #include "IniFile.h"
+#include "MainWindowFixture.h"
 #include "MessageLabels.h"
 #include "MsgDlgConfirm.h"
-#include "RecordingDesktop.h"
-#include "ScriptedFileDialogs.h"
-#include "ScriptedPrompts.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -14,13 +10,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QToolBar>
 #include <QtTest>
 
 #include <memory>
 
-class MainWindowTest : public QObject
+class MainWindowTest : public QObject, MainWindowFixture
 {
     Q_OBJECT
 
@@ -53,44 +48,28 @@ private:
     void addPosted(const QString& call);
     QStringList calls() const;
 
-    ScriptedPrompts prompts;
-    ScriptedFileDialogs dialogs;
-    RecordingDesktop desktop;
-    std::unique_ptr<QTemporaryDir> configDir;
-    std::unique_ptr<AppForms> forms;
     std::unique_ptr<QAbstractItemModelTester> tester;
-    TMainWindow* w = nullptr;
 };
 
 void MainWindowTest::initTestCase() { QLocale::setDefault(QLocale(QStringLiteral("ru_RU"))); }
 
 void MainWindowTest::init()
 {
-    prompts = ScriptedPrompts();
-    configDir = std::make_unique<QTemporaryDir>();
-    QVERIFY(configDir->isValid());
-    forms = std::make_unique<AppForms>(
-        MainWindowServices { &prompts, &dialogs, &desktop, configDir->path() });
-    w = &forms->mainWindow();
+    QVERIFY(createWindow());
     tester = std::make_unique<QAbstractItemModelTester>(
         &w->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-    w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w));
-    takeLanguageFileWarning(prompts);
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    showWindow();
 }
 
 void MainWindowTest::cleanup()
 {
     tester.reset();
-    forms.reset();
-    w = nullptr;
+    destroyWindow();
 }
 
-void MainWindowTest::addPosted(const QString& call) { GuiDriver(*w).postQso(call); }
+void MainWindowTest::addPosted(const QString& call) { gui->postQso(call); }
 
-QStringList MainWindowTest::calls() const { return GuiDriver(*w).calls(); }
+QStringList MainWindowTest::calls() const { return gui->calls(); }
 
 void MainWindowTest::titleCarriesTheVersion()
 {
@@ -195,7 +174,7 @@ void MainWindowTest::startsWithOnePendingRecord()
     QVERIFY(w->action(QStringLiteral("aPostRecord"))->isEnabled());
     QVERIFY(w->action(QStringLiteral("aCancelRecord"))->isEnabled());
     QVERIFY(!w->action(QStringLiteral("aNewRecord"))->isEnabled());
-    QCOMPARE(GuiDriver(*w).currentField(), Field::Call);
+    QCOMPARE(gui->currentField(), Field::Call);
 }
 
 void MainWindowTest::typedCallIsStoredInCapitals()
@@ -244,7 +223,7 @@ void MainWindowTest::deleteAsksAndHonoursNo()
     addPosted(QStringLiteral("A"));
     addPosted(QStringLiteral("B"));
     prompts.answerNo();
-    GuiDriver(*w).key(Qt::Key_Delete, Qt::ControlModifier);
+    gui->key(Qt::Key_Delete, Qt::ControlModifier);
     QCOMPARE(prompts.questions(), QStringList { QStringLiteral("msgDeleteRecord") });
     QCOMPARE(calls(), (QStringList { "A", "B" }));
 }
@@ -288,7 +267,7 @@ void MainWindowTest::deleteIsDisabledWhileARecordIsPending()
     addPosted(QStringLiteral("A"));
     QVERIFY(w->table().append());
     QVERIFY(!w->action(QStringLiteral("aDeleteRecord"))->isEnabled());
-    GuiDriver(*w).key(Qt::Key_Delete, Qt::ControlModifier);
+    gui->key(Qt::Key_Delete, Qt::ControlModifier);
     QVERIFY(prompts.questions().isEmpty());
     QCOMPARE(w->table().recordCount(), 1);
 }
@@ -312,7 +291,7 @@ void MainWindowTest::downFromTheLastRowAppends()
 {
     addPosted(QStringLiteral("A"));
     QVERIFY(w->table().moveTo(0));
-    GuiDriver(*w).key(Qt::Key_Down);
+    gui->key(Qt::Key_Down);
     QCOMPARE(w->table().state(), WorkingTable::State::Insert);
     QCOMPARE(w->table().rowCount(), 2);
     QCOMPARE(w->grid().currentIndex().row(), 1);

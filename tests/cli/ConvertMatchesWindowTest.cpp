@@ -1,9 +1,6 @@
-#include "AppForms.h"
 #include "ConvertRun.h"
 #include "EntryRules.h"
-#include "RecordingDesktop.h"
-#include "ScriptedFileDialogs.h"
-#include "ScriptedPrompts.h"
+#include "MainWindowFixture.h"
 
 #include <QAction>
 #include <QTemporaryDir>
@@ -16,7 +13,7 @@
 // the same settings file and the same dialog values: the log opened with File > Open, each
 // export command run with its dialog confirmed by Enter as it opens, and the program run on
 // the same log file with the same Scriblog.ini.
-class ConvertMatchesWindowTest : public QObject
+class ConvertMatchesWindowTest : public QObject, MainWindowFixture
 {
     Q_OBJECT
 
@@ -35,13 +32,8 @@ private:
     bool confirmDialogOf(const char* command);
     QByteArray converted(const QStringList& arguments, const QString& written) const;
 
-    ScriptedPrompts prompts;
-    ScriptedFileDialogs dialogs;
-    RecordingDesktop desktop;
     std::unique_ptr<QTemporaryDir> m_program;
     std::unique_ptr<QTemporaryDir> m_documents;
-    std::unique_ptr<AppForms> forms;
-    TMainWindow* w = nullptr;
 };
 
 namespace {
@@ -55,9 +47,6 @@ void ConvertMatchesWindowTest::initTestCase() { QLocale::setDefault(QLocale::c()
 
 void ConvertMatchesWindowTest::init()
 {
-    prompts = ScriptedPrompts();
-    dialogs = ScriptedFileDialogs();
-    desktop = RecordingDesktop();
     m_program = std::make_unique<QTemporaryDir>();
     m_documents = std::make_unique<QTemporaryDir>();
     const QDir built(QStringLiteral(SCRIBLOG_PROGRAM_FOLDER));
@@ -68,18 +57,12 @@ void ConvertMatchesWindowTest::init()
     QVERIFY(QFile::copy(
         built.filePath("Cabrillo/ARRL-VHF.txt"), m_program->filePath("Cabrillo/ARRL-VHF.txt")));
 
-    forms = std::make_unique<AppForms>(MainWindowServices { .prompts = &prompts,
-        .fileDialogs = &dialogs,
-        .desktop = &desktop,
-        .configFolder = m_program->path(),
+    QVERIFY(createWindow(MainWindowServices { .configFolder = m_program->path(),
         .programFolder = m_program->path(),
         .documentsFolder = m_documents->path(),
-        .cacheFolder = m_documents->path() });
-    w = &forms->mainWindow();
-    w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w));
-    w->rules().setCheckCancel(true);
-    QVERIFY(w->table().cancel());
+        .cacheFolder = m_documents->path() }));
+    showWindow();
+    QVERIFY(settleEmptyLog());
     dialogs.choose(ConvertRun::fixture(kLog));
     trigger("aOpenFile");
     QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(" | ")));
@@ -88,8 +71,7 @@ void ConvertMatchesWindowTest::init()
 
 void ConvertMatchesWindowTest::cleanup()
 {
-    forms.reset();
-    w = nullptr;
+    destroyWindow();
     m_documents.reset();
     m_program.reset();
 }
