@@ -1,46 +1,51 @@
 #include "AdifWriter.h"
 
+#include "BandTable.h"
 #include "Conversions.h"
 #include "DateTimeText.h"
 #include "ExportFileName.h"
 #include "QsoSource.h"
+#include "RegionalSettings.h"
+#include "Utf8Text.h"
+
+#include <cstring>
 
 namespace {
 
-void appendTag(QString& out, QStringView tag, QStringView value)
+// "<TAG:n>value"; the length counts characters, not bytes, as each becomes one byte in the
+// file. With `ascii` every character outside ASCII is written as "?".
+void appendTag(std::string& out, std::string_view tag, std::string_view value, bool ascii)
 {
-    // The length counts characters, not UTF-16 units, as each becomes one byte below.
-    const qsizetype length = QStringView(value).toUcs4().size();
-    out += u'<';
+    out += '<';
     out += tag;
-    out += u':';
-    out += QString::number(length);
-    out += u'>';
-    out += value;
-}
-
-QString toAscii(QStringView text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c.unicode() < 0x80) {
-            out += c;
-            continue;
-        }
-        out += u'?';
-        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            ++i;
+    out += ':';
+    Utf8Text::appendNumber(out, static_cast<std::int64_t>(Utf8Text::characterCount(value)));
+    out += '>';
+    if (!ascii || Utf8Text::isAscii(value)) {
+        out += value;
+        return;
     }
-    return out;
+    for (char c : value) {
+        if (static_cast<unsigned char>(c) < 0x80)
+            out += c;
+        else if (!Utf8Text::isContinuation(c))
+            out += '?';
+    }
 }
 
 } // namespace
 
 AdifWriter::AdifWriter(ByteSink& sink, const CodePage& codePage, const RegionalSettings& regional)
     : m_lines(sink, codePage)
-    , m_regional(regional)
+    , m_dates(regional)
+{
+}
+
+AdifWriter::Dates::Dates(const RegionalSettings& regional)
+    : qsoDate(QStringLiteral("yyyyMMdd"))
+    , timeOn(QStringLiteral("HHmm"))
+    , regionalDate(regional.dateFormat())
+    , timeOfDay(QStringLiteral("HH:mm:ss"))
 {
 }
 
@@ -54,56 +59,76 @@ void AdifWriter::start()
     m_lines.writeLine(u"<EOH>");
 }
 
-QString AdifWriter::recordTags(const QsoRecord& record, const RegionalSettings& regional)
+void AdifWriter::appendRecordTags(
+    std::string& out, const QsoRecord& record, const Dates& dates, bool ascii)
 {
-    QString out;
+    std::string value;
     for (const FieldDef& def : QsoFields::all()) {
         const Field field = def.field;
         if (field == Field::Id || !record.hasValue(field))
             continue;
-        const QString tag = QString::fromLatin1(def.name).mid(4);
+        const std::string_view tag = std::string_view(def.name).substr(4);
         switch (field) {
-        case Field::Band:
-            appendTag(out, tag, AdifBandName(record.text(field)));
+        case Field::Band: {
+            const BandInfo* band = bandOfLabel(record.textUtf8(field));
+            appendTag(out, tag, band ? band->adifName : "", ascii);
             break;
+        }
         case Field::QsoDate: {
             const DateTime when = *record.dateTime(field);
-            appendTag(out, u"QSO_DATE", when.date().toString(QStringLiteral("yyyyMMdd")));
-            appendTag(out, u"TIME_ON", when.time().toString(QStringLiteral("HHmm")));
+            const QTime time = when.time();
+            value.clear();
+            dates.qsoDate.append(value, when.date());
+            appendTag(out, "QSO_DATE", value, ascii);
+            value.clear();
+            dates.timeOn.append(value, QDate(), time);
+            appendTag(out, "TIME_ON", value, ascii);
             break;
         }
         case Field::MyCall:
-            appendTag(out, u"OPERATOR", record.text(field));
+            appendTag(out, "OPERATOR", record.textUtf8(field), ascii);
             break;
         default:
+            value.clear();
             switch (def.type) {
             case FieldType::Text:
-                appendTag(out, tag, record.text(field));
-                break;
+                appendTag(out, tag, record.textUtf8(field), ascii);
+                continue;
             case FieldType::Integer:
-                appendTag(out, tag, QString::number(*record.integer(field)));
+                Utf8Text::appendNumber(value, *record.integer(field));
                 break;
             case FieldType::Date:
-                appendTag(
-                    out, tag, DateTimeText::formatDate(record.dateTime(field)->date(), regional));
+                dates.regionalDate.append(value, record.dateTime(field)->date());
                 break;
             case FieldType::DateTime: {
                 const DateTime when = *record.dateTime(field);
-                appendTag(out, tag,
-                    DateTimeText::formatDate(when.date(), regional) + u' '
-                        + when.time().toString(QStringLiteral("HH:mm:ss")));
+                dates.regionalDate.append(value, when.date());
+                value += ' ';
+                dates.timeOfDay.append(value, QDate(), when.time());
                 break;
             }
             }
+            appendTag(out, tag, value, ascii);
         }
     }
-    return out;
+}
+
+QString AdifWriter::recordTags(const QsoRecord& record, const RegionalSettings& regional)
+{
+    std::string out;
+    appendRecordTags(out, record, Dates(regional), false);
+    return Utf8Text::toQString(out);
 }
 
 void AdifWriter::writeRecord(const QsoRecord& record)
 {
-    m_lines.writeLine(QString(toAscii(recordTags(record, m_regional)) + QStringLiteral("<EOR>")));
+    std::string& line = m_lines.line();
+    appendRecordTags(line, record, m_dates, true);
+    line += "<EOR>";
+    m_lines.endLine();
 }
+
+void AdifWriter::finish() { m_lines.finish(); }
 
 void AdifWriter::write(ByteSink& sink,
     const QsoSource& records,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DateDigits.h"
 #include "LineSink.h"
 
 #include <QString>
@@ -22,7 +23,7 @@ public:
 
     void start();
     void writeRecord(const QsoRecord& record);
-    void finish() { }
+    void finish();
 
     // The tags of one record before the reduction to ASCII, without "<EOR>".
     static QString recordTags(const QsoRecord& record, const RegionalSettings& regional);
@@ -37,6 +38,18 @@ public:
     static QString fileName(const QString& chosenPath);
 
 private:
+    // The date and time patterns of a record line, read once per export.
+    struct Dates
+    {
+        explicit Dates(const RegionalSettings& regional);
+        DateDigits qsoDate;
+        DateDigits timeOn;
+        DateDigits regionalDate;
+        DateDigits timeOfDay;
+    };
+    static void appendRecordTags(
+        std::string& out, const QsoRecord& record, const Dates& dates, bool ascii);
+
     LineSink m_lines;
-    const RegionalSettings& m_regional;
+    Dates m_dates;
 };

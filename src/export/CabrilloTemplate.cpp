@@ -1,9 +1,12 @@
 #include "CabrilloTemplate.h"
 
+#include "BandTable.h"
 #include "CodePage.h"
 #include "Conversions.h"
+#include "DateDigits.h"
 #include "QsoRecord.h"
 #include "StationData.h"
+#include "Utf8Text.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -38,23 +41,32 @@ const std::array<std::pair<const char*, Source>, 14>& names()
     return table;
 }
 
-enum class Fill { None, LeftSpaces, RightSpaces, LeftZeros };
+enum class Fill { LeftSpaces, RightSpaces, LeftZeros };
 
-QString filled(const QString& value, int width, Fill fill)
+// The value filled to the width, counted in UTF-16 units as the template's widths always were.
+void appendFilled(std::string& out, std::string_view value, int width, Fill fill)
 {
-    const qsizetype missing = width - value.size();
-    if (missing <= 0 || fill == Fill::None)
-        return value;
+    const auto missing = static_cast<std::int64_t>(width)
+        - static_cast<std::int64_t>(Utf8Text::utf16Length(value));
+    if (missing <= 0) {
+        out += value;
+        return;
+    }
+    const auto pad = static_cast<std::size_t>(missing);
     switch (fill) {
     case Fill::LeftSpaces:
-        return QString(missing, u' ') + value;
+        out.append(pad, ' ');
+        out += value;
+        return;
     case Fill::LeftZeros:
-        return QString(missing, u'0') + value;
+        out.append(pad, '0');
+        out += value;
+        return;
     case Fill::RightSpaces:
-    case Fill::None:
         break;
     }
-    return value + QString(missing, u' ');
+    out += value;
+    out.append(pad, ' ');
 }
 
 DateTime qsoDate(const QsoRecord& record)
@@ -89,47 +101,80 @@ CabrilloColumn readCabrilloColumn(QStringView line)
     return column;
 }
 
-QString cabrilloFieldText(
-    const CabrilloColumn& column, const QsoRecord& record, const StationData& station)
+CabrilloStation::CabrilloStation(const StationData& station)
+    : call(station.call.toStdString())
+    , locator(station.locator.toStdString())
 {
+}
+
+void appendCabrilloField(std::string& out,
+    const CabrilloColumn& column,
+    const QsoRecord& record,
+    const CabrilloStation& station)
+{
+    static const DateDigits date(QStringLiteral("yyyy-MM-dd"));
+    static const DateDigits time(QStringLiteral("HHmm"));
     const int w = column.width;
     switch (column.source) {
-    case Source::Freq:
-        return filled(CabrilloFrequency(record.text(Field::Band)), w, Fill::LeftSpaces);
+    case Source::Freq: {
+        const BandInfo* band = bandOfLabel(record.textUtf8(Field::Band));
+        appendFilled(out, band ? band->cabrilloFrequency : "", w, Fill::LeftSpaces);
+        return;
+    }
     case Source::Mode:
-        return CabrilloMode(record.text(Field::Mode));
+        out += cabrilloModeOf(record.textUtf8(Field::Mode));
+        return;
     case Source::Date:
-        return qsoDate(record).date().toString(QStringLiteral("yyyy-MM-dd"));
+        date.append(out, qsoDate(record).date());
+        return;
     case Source::Time:
-        return qsoDate(record).time().toString(QStringLiteral("HHmm"));
+        time.append(out, QDate(), qsoDate(record).time());
+        return;
     case Source::MyCall: {
         // Only SWL mode fills the record's own call; a line without the sent call is refused
         // by every robot, so the station's call stands in for an empty one.
-        const QString own = record.text(Field::MyCall);
-        return filled(own.isEmpty() ? station.call : own, w, Fill::RightSpaces);
+        const std::string_view own = record.textUtf8(Field::MyCall);
+        appendFilled(out, own.empty() ? station.call : own, w, Fill::RightSpaces);
+        return;
     }
     case Source::MyRst:
-        return filled(record.text(Field::RstSent), w, Fill::RightSpaces);
+        appendFilled(out, record.textUtf8(Field::RstSent), w, Fill::RightSpaces);
+        return;
     case Source::MyNumber:
-        return filled(record.text(Field::NumberSent), w, Fill::LeftZeros);
+        appendFilled(out, record.textUtf8(Field::NumberSent), w, Fill::LeftZeros);
+        return;
     case Source::MyNumberAdd:
-        return filled(record.text(Field::NumberAddSent), w, Fill::RightSpaces);
+        appendFilled(out, record.textUtf8(Field::NumberAddSent), w, Fill::RightSpaces);
+        return;
     case Source::MyLocator:
-        return filled(station.locator, w, Fill::RightSpaces);
+        appendFilled(out, station.locator, w, Fill::RightSpaces);
+        return;
     case Source::Call:
-        return filled(record.text(Field::Call), w, Fill::RightSpaces);
+        appendFilled(out, record.textUtf8(Field::Call), w, Fill::RightSpaces);
+        return;
     case Source::Rst:
-        return filled(record.text(Field::RstRcvd), w, Fill::RightSpaces);
+        appendFilled(out, record.textUtf8(Field::RstRcvd), w, Fill::RightSpaces);
+        return;
     case Source::Number:
-        return filled(record.text(Field::NumberRcvd), w, Fill::LeftZeros);
+        appendFilled(out, record.textUtf8(Field::NumberRcvd), w, Fill::LeftZeros);
+        return;
     case Source::NumberAdd:
-        return filled(record.text(Field::NumberAddRcvd), w, Fill::RightSpaces);
+        appendFilled(out, record.textUtf8(Field::NumberAddRcvd), w, Fill::RightSpaces);
+        return;
     case Source::Locator:
-        return filled(record.text(Field::GridSquare), w, Fill::RightSpaces);
+        appendFilled(out, record.textUtf8(Field::GridSquare), w, Fill::RightSpaces);
+        return;
     case Source::Unknown:
         break;
     }
-    return {};
+}
+
+QString cabrilloFieldText(
+    const CabrilloColumn& column, const QsoRecord& record, const StationData& station)
+{
+    std::string out;
+    appendCabrilloField(out, column, record, CabrilloStation(station));
+    return Utf8Text::toQString(out);
 }
 
 QString CabrilloField(QStringView line, const QsoRecord& record, const StationData& station)

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 class CodePage;
@@ -48,6 +49,20 @@ CabrilloColumn readCabrilloColumn(QStringView line);
 // MYCALL is the record's own call, or the station's call when the record has none.
 QString cabrilloFieldText(
     const CabrilloColumn& column, const QsoRecord& record, const StationData& station);
+
+// The station's texts a QSO line takes, as UTF-8, read once per export.
+struct CabrilloStation
+{
+    explicit CabrilloStation(const StationData& station);
+    std::string call;
+    std::string locator;
+};
+
+// cabrilloFieldText as UTF-8, appended to a line being built.
+void appendCabrilloField(std::string& out,
+    const CabrilloColumn& column,
+    const QsoRecord& record,
+    const CabrilloStation& station);
 
 // One template line applied to a record: readCabrilloColumn, then cabrilloFieldText.
 QString CabrilloField(QStringView line, const QsoRecord& record, const StationData& station);

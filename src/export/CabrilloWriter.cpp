@@ -2,6 +2,7 @@
 
 #include "ExportFileName.h"
 #include "QsoSource.h"
+#include "Utf8Text.h"
 
 namespace {
 
@@ -84,6 +85,7 @@ CabrilloWriter::CabrilloWriter(ByteSink& sink,
     , m_station(station)
     , m_options(options)
     , m_template(mapping)
+    , m_stationTexts(station)
 {
 }
 
@@ -117,18 +119,27 @@ QStringList CabrilloWriter::headerLines(const StationData& station, const Cabril
     return lines;
 }
 
+void CabrilloWriter::appendQsoLine(std::string& out,
+    const QsoRecord& record,
+    const std::vector<CabrilloColumn>& columns,
+    const CabrilloStation& station)
+{
+    out += "QSO: ";
+    bool first = true;
+    for (const CabrilloColumn& column : columns) {
+        if (!first)
+            out += ' ';
+        appendCabrilloField(out, column, record, station);
+        first = false;
+    }
+}
+
 QString CabrilloWriter::qsoLine(
     const QsoRecord& record, const CabrilloTemplate& mapping, const StationData& station)
 {
-    QString line = QStringLiteral("QSO: ");
-    bool first = true;
-    for (const CabrilloColumn& column : mapping.columns()) {
-        if (!first)
-            line += u' ';
-        line += cabrilloFieldText(column, record, station);
-        first = false;
-    }
-    return line;
+    std::string line;
+    appendQsoLine(line, record, mapping.columns(), CabrilloStation(station));
+    return Utf8Text::toQString(line);
 }
 
 void CabrilloWriter::start()
@@ -139,10 +150,15 @@ void CabrilloWriter::start()
 
 void CabrilloWriter::writeRecord(const QsoRecord& record)
 {
-    m_lines.writeLine(qsoLine(record, m_template, m_station));
+    appendQsoLine(m_lines.line(), record, m_template.columns(), m_stationTexts);
+    m_lines.endLine();
 }
 
-void CabrilloWriter::finish() { m_lines.writeLine(u"END-OF-LOG: "); }
+void CabrilloWriter::finish()
+{
+    m_lines.writeLine(u"END-OF-LOG: ");
+    m_lines.finish();
+}
 
 void CabrilloWriter::write(ByteSink& sink,
     const QsoSource& records,

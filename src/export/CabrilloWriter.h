@@ -43,8 +43,14 @@ public:
     static QString fileName(const QString& chosenPath);
 
 private:
+    static void appendQsoLine(std::string& out,
+        const QsoRecord& record,
+        const std::vector<CabrilloColumn>& columns,
+        const CabrilloStation& station);
+
     LineSink m_lines;
     const StationData& m_station;
     const CabrilloOptions& m_options;
     const CabrilloTemplate& m_template;
+    const CabrilloStation m_stationTexts;
 };

@@ -13,16 +13,49 @@ namespace {
 
 using ModeRow = std::pair<const char*, const char*>;
 
-QString lookUp(QStringView key, const auto& rows, const char* fallback)
+std::string_view lookUp(std::string_view key, const auto& rows, const char* fallback)
 {
     for (const ModeRow& row : rows) {
-        if (key == QLatin1StringView(row.first))
-            return QString::fromLatin1(row.second);
+        if (key == row.first)
+            return row.second;
     }
-    return QString::fromLatin1(fallback);
+    return fallback;
+}
+
+constexpr std::array<ModeRow, 6> kCabrilloModes { {
+    { "CW", "CW" },
+    { "FM", "FM" },
+    { "SSB", "PH" },
+    { "AM", "PH" },
+    { "RTTY", "RY" },
+    { "TOR", "RY" },
+} };
+
+constexpr std::array<ModeRow, 7> kEdiModes { {
+    { "SSB", "1" },
+    { "CW", "2" },
+    { "FM", "6" },
+    { "AM", "5" },
+    { "RTTY", "7" },
+    { "SSTV", "8" },
+    { "ATV", "9" },
+} };
+
+QString latin(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 } // namespace
+
+const BandInfo* bandOfLabel(std::string_view label)
+{
+    for (const BandInfo& band : BandTable::all()) {
+        if (label == band.label)
+            return &band;
+    }
+    return nullptr;
+}
 
 QString AdifBandName(QStringView bandLabel)
 {
@@ -55,30 +88,17 @@ QString EdiBandText(QStringView bandLabel, QChar decimalSeparator)
 
 QString CabrilloMode(QStringView mode)
 {
-    static constexpr std::array<ModeRow, 6> rows { {
-        { "CW", "CW" },
-        { "FM", "FM" },
-        { "SSB", "PH" },
-        { "AM", "PH" },
-        { "RTTY", "RY" },
-        { "TOR", "RY" },
-    } };
-    return lookUp(mode, rows, "");
+    return latin(cabrilloModeOf(mode.toUtf8().toStdString()));
 }
+
+std::string_view cabrilloModeOf(std::string_view mode) { return lookUp(mode, kCabrilloModes, ""); }
 
 QString ModeToEdiCode(QStringView mode)
 {
-    static constexpr std::array<ModeRow, 7> rows { {
-        { "SSB", "1" },
-        { "CW", "2" },
-        { "FM", "6" },
-        { "AM", "5" },
-        { "RTTY", "7" },
-        { "SSTV", "8" },
-        { "ATV", "9" },
-    } };
-    return lookUp(mode, rows, "0");
+    return latin(ediModeCodeOf(mode.toUtf8().toStdString()));
 }
+
+std::string_view ediModeCodeOf(std::string_view mode) { return lookUp(mode, kEdiModes, "0"); }
 
 std::optional<int> parseStrictInt(QStringView text)
 {

@@ -5,9 +5,15 @@
 #include <QStringView>
 
 #include <optional>
+#include <string_view>
+
+struct BandInfo;
 
 // The conversions the exports share: a band label or a mode as each output format names it.
 // Labels and modes are compared character for character, with case and without trimming.
+
+// The band of a label given as UTF-8, compared byte for byte; nullptr for any other text.
+const BandInfo* bandOfLabel(std::string_view label);
 
 // ADIF band name of a band label ("144" -> "2M"); empty for a label without one.
 QString AdifBandName(QStringView bandLabel);
@@ -20,8 +26,10 @@ QString CabrilloFrequency(QStringView bandLabel);
 QString EdiBandText(QStringView bandLabel, QChar decimalSeparator);
 // Cabrillo mode of a mode ("SSB" -> "PH"); empty for a mode without one.
 QString CabrilloMode(QStringView mode);
+std::string_view cabrilloModeOf(std::string_view utf8Mode);
 // One-digit REG1TEST mode code; "0" for any mode without one, the empty text included.
 QString ModeToEdiCode(QStringView mode);
+std::string_view ediModeCodeOf(std::string_view utf8Mode);
 
 // A whole number as the runtime reads one strictly: an optional sign and decimal digits,
 // nothing else, within 32 bits.

@@ -8,17 +8,50 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 // The EDI score, in one place for the export and for any live view of the log. The per-QSO
 // functions are pure; EdiTally and EdiMarks take QSOs in and out one at a time, so a view
 // that follows the log's record events gets the same numbers as the export's full pass.
+// Texts are taken as QStrings or as the records' UTF-8; both give the same results.
 
 // Points for the distance of one QSO: the great-circle distance from the station's locator
 // in whole kilometres (the fraction cut off), plus 1. Both locators must be usable; either
 // case is read.
 int ediDistancePoints(QStringView stationLocator, QStringView qsoLocator);
+
+// ediDistancePoints from one station to many QSOs, at a small part of the cost: the station's
+// position and the trigonometry of every latitude and longitude a locator can stand for are
+// worked out once. A distance that comes within a hair of a whole kilometre, or one near the
+// far side of the globe, is measured again the long way, so every result is the same as
+// ediDistancePoints gives.
+class EdiDistance
+{
+public:
+    explicit EdiDistance(QStringView stationLocator);
+
+    int points(std::string_view qsoLocator) const;
+    int points(QStringView qsoLocator) const;
+
+private:
+    QString m_station;
+    bool m_usable = false;
+    double m_cosStation = 0.0;
+    // By latitude index (field, square and subsquare of the latitude: 0 to 4319): the
+    // haversine of the latitude difference and the cosine of the latitude; by longitude index
+    // the haversine of the longitude difference.
+    std::vector<double> m_latitudePart;
+    std::vector<double> m_cosLatitude;
+    std::vector<double> m_longitudePart;
+};
+
+// True for exactly six characters: two field letters A to R, two digits, two subsquare
+// letters A to X, in either case (isUsableLocator of the UTF-8 text).
+bool isUsableLocatorUtf8(std::string_view locator);
 
 // Points of one QSO: its distance points times the band factor.
 inline qint64 ediQsoPoints(int distancePoints, int bandFactor)
@@ -31,6 +64,8 @@ inline QString ediSquare(QStringView locator) { return locator.left(4).toString(
 
 // What two calls share when the duplicate mark compares them: the call without regard to case.
 inline QString ediCallKey(QStringView call) { return call.toString().toCaseFolded(); }
+// The same of a UTF-8 call, as UTF-8; an ASCII call is folded without a QString.
+std::string ediCallKeyUtf8(std::string_view call);
 
 // The longest QSO: call, locator and distance points (the band factor not applied).
 struct EdiOdx
@@ -48,6 +83,7 @@ class EdiTally
 {
 public:
     void add(const QString& call, const QString& locator, int distancePoints, qint64 orderKey);
+    void add(std::string_view call, std::string_view locator, int distancePoints, qint64 orderKey);
     // Takes out a QSO added before with the same values and key.
     void remove(const QString& call, const QString& locator, int distancePoints, qint64 orderKey);
     // Takes out the QSO added before with these points and key, whatever its call and locator
@@ -77,7 +113,8 @@ private:
 
     int m_count = 0;
     qint64 m_distancePoints = 0;
-    QHash<QString, int> m_squares;
+    // Large squares in capitals -> QSOs in them.
+    std::unordered_map<std::string, int> m_squares;
     // By distance points, greatest first: a few thousand buckets however long the log is, so
     // a log read in order appends to a bucket instead of growing one tree node per QSO.
     std::map<int, Bucket, std::greater<>> m_byDistance;
@@ -91,15 +128,20 @@ class EdiMarks
 public:
     QString duplicateMark(QStringView call) const;
     QString NewSquareMark(QStringView square) const;
+    // The same of UTF-8 texts: a call, and a locator (its square is taken here).
+    bool isDuplicate(std::string_view call) const;
+    bool isNewSquare(std::string_view locator) const;
 
     // A QSO joins (or leaves) the earlier ones.
     void add(QStringView call, QStringView locator);
+    void add(std::string_view call, std::string_view locator);
     void remove(QStringView call, QStringView locator);
     void clear();
+    void reserve(int qsos) { m_calls.reserve(static_cast<std::size_t>(qsos)); }
 
 private:
-    static void take(QHash<QString, int>& counts, const QString& key);
+    static void take(std::unordered_map<std::string, int>& counts, const std::string& key);
 
-    QHash<QString, int> m_calls;
-    QHash<QString, int> m_squares;
+    std::unordered_map<std::string, int> m_calls;
+    std::unordered_map<std::string, int> m_squares;
 };

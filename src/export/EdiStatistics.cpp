@@ -3,6 +3,7 @@
 #include "AppError.h"
 #include "Locator.h"
 #include "QsoSource.h"
+#include "Utf8Text.h"
 
 namespace EdiMessages {
 
@@ -44,15 +45,15 @@ EdiStatistics CollectEdiStatistics(const QsoSource& records, const QString& stat
 
     EdiStatistics stats;
     stats.qsoCount = records.size();
+    const EdiDistance distance(stationLocator);
     for (int i = 0; i < records.size(); ++i) {
         const QsoRecord& record = records.at(i);
-        const QString locator = record.text(Field::GridSquare);
-        if (locator.isEmpty())
+        const std::string_view locator = record.textUtf8(Field::GridSquare);
+        if (locator.empty())
             throw AppError(EdiMessages::missingLocator(i + 1));
-        if (!isUsableLocator(locator))
-            throw AppError(EdiMessages::unusableLocator(i + 1, locator));
-        stats.tally.add(
-            record.text(Field::Call), locator, ediDistancePoints(stationLocator, locator), i);
+        if (!isUsableLocatorUtf8(locator))
+            throw AppError(EdiMessages::unusableLocator(i + 1, Utf8Text::toQString(locator)));
+        stats.tally.add(record.textUtf8(Field::Call), locator, distance.points(locator), i);
     }
     if (records.size() > 0)
         stats.band = records.at(0).text(Field::Band);
@@ -62,10 +63,12 @@ EdiStatistics CollectEdiStatistics(const QsoSource& records, const QString& stat
 void checkEdiBands(const QsoSource& records)
 {
     for (int i = 1; i < records.size(); ++i) {
-        const QString previous = records.at(i - 1).text(Field::Band);
-        const QString band = records.at(i).text(Field::Band);
-        if (band != previous)
-            throw AppError(EdiMessages::mixedBands(previous, band));
+        const std::string_view previous = records.at(i - 1).textUtf8(Field::Band);
+        const std::string_view band = records.at(i).textUtf8(Field::Band);
+        if (band != previous) {
+            throw AppError(
+                EdiMessages::mixedBands(Utf8Text::toQString(previous), Utf8Text::toQString(band)));
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include "ExportFileName.h"
 #include "QsoSource.h"
 #include "RegionalSettings.h"
+#include "Utf8Text.h"
 
 namespace {
 
@@ -15,9 +16,13 @@ QString compactDate(const QDate& date)
     return (date.isValid() ? date : DateTime::zeroDate()).toString(QStringLiteral("yyyyMMdd"));
 }
 
-QString zeroFilled(const QString& number)
+// A serial number of fewer than three characters gets leading zeros.
+void appendZeroFilled(std::string& out, std::string_view number)
 {
-    return number.size() >= 3 ? number : QString(3 - number.size(), u'0') + number;
+    const std::size_t length = Utf8Text::utf16Length(number);
+    if (length < 3)
+        out.append(3 - length, '0');
+    out += number;
 }
 
 } // namespace
@@ -33,6 +38,9 @@ EdiWriter::EdiWriter(ByteSink& sink,
     , m_station(station)
     , m_options(options)
     , m_statistics(statistics)
+    , m_distance(station.locator)
+    , m_qsoDate(QStringLiteral("yyMMdd"))
+    , m_qsoTime(QStringLiteral("HHmm"))
 {
 }
 
@@ -118,43 +126,93 @@ void EdiWriter::start()
         m_lines.writeLine(line);
 }
 
+std::optional<QTime> EdiWriter::readTime(std::string_view text) const
+{
+    // "h:mm" or "hh:mm", seconds allowed, blanks before each number: DateTimeText::parseTime,
+    // read from the bytes when the separator is plain ASCII.
+    const char16_t separator = m_regional.timeSeparator.unicode();
+    if (separator >= 0x80 || !Utf8Text::isAscii(text))
+        return DateTimeText::parseTime(Utf8Text::toQString(text), m_regional);
+    int numbers[3] = { 0, 0, 0 };
+    int parts = 0;
+    std::size_t i = 0;
+    while (true) {
+        if (parts == 3)
+            return std::nullopt;
+        std::size_t end = text.find(static_cast<char>(separator), i);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::size_t k = i;
+        while (k < end && text[k] == ' ')
+            ++k;
+        if (k == end || end - k > 4)
+            return std::nullopt;
+        int n = 0;
+        for (; k < end; ++k) {
+            if (text[k] < '0' || text[k] > '9')
+                return std::nullopt;
+            n = n * 10 + (text[k] - '0');
+        }
+        numbers[parts++] = n;
+        if (end == text.size())
+            break;
+        i = end + 1;
+    }
+    if (parts < 2 || numbers[0] > 23 || numbers[1] > 59 || numbers[2] > 59)
+        return std::nullopt;
+    return QTime(numbers[0], numbers[1], numbers[2]);
+}
+
 void EdiWriter::writeRecord(const QsoRecord& record)
 {
     ++m_recordNumber;
-    const QString timeText = record.text(Field::Time);
-    const std::optional<QTime> time = DateTimeText::parseTime(timeText, m_regional);
+    const std::string_view timeText = record.textUtf8(Field::Time);
+    const std::optional<QTime> time = readTime(timeText);
     if (!time) {
-        throw AppError(
-            QStringLiteral("QSO %1: '%2' is not a valid time").arg(m_recordNumber).arg(timeText));
+        throw AppError(QStringLiteral("QSO %1: '%2' is not a valid time")
+                           .arg(m_recordNumber)
+                           .arg(Utf8Text::toQString(timeText)));
     }
     const QDate date = record.dateTime(Field::Date).value_or(DateTime()).date();
-    const QString call = record.text(Field::Call);
-    const QString locator = record.text(Field::GridSquare);
-    const qint64 points
-        = ediQsoPoints(ediDistancePoints(m_station.locator, locator), m_options.bandFactor);
+    const std::string_view call = record.textUtf8(Field::Call);
+    const std::string_view locator = record.textUtf8(Field::GridSquare);
+    const qint64 points = ediQsoPoints(m_distance.points(locator), m_options.bandFactor);
 
-    const QStringList fields {
-        date.toString(QStringLiteral("yyMMdd")),
-        time->toString(QStringLiteral("HHmm")),
-        call,
-        ModeToEdiCode(record.text(Field::Mode)),
-        record.text(Field::RstSent),
-        zeroFilled(record.text(Field::NumberSent)),
-        record.text(Field::RstRcvd),
-        zeroFilled(record.text(Field::NumberRcvd)),
-        QString(),
-        locator,
-        QString::number(points),
-        QString(),
-        m_marks.NewSquareMark(ediSquare(locator)),
-        QString(),
-        m_marks.duplicateMark(call),
-    };
+    std::string& line = m_lines.line();
+    m_qsoDate.append(line, date);
+    line += ';';
+    m_qsoTime.append(line, QDate(), *time);
+    line += ';';
+    line += call;
+    line += ';';
+    line += ediModeCodeOf(record.textUtf8(Field::Mode));
+    line += ';';
+    line += record.textUtf8(Field::RstSent);
+    line += ';';
+    appendZeroFilled(line, record.textUtf8(Field::NumberSent));
+    line += ';';
+    line += record.textUtf8(Field::RstRcvd);
+    line += ';';
+    appendZeroFilled(line, record.textUtf8(Field::NumberRcvd));
+    line += ";;";
+    line += locator;
+    line += ';';
+    Utf8Text::appendNumber(line, points);
+    line += ";;";
+    if (m_marks.isNewSquare(locator))
+        line += 'N';
+    line += ";;";
+    if (m_marks.isDuplicate(call))
+        line += 'D';
     m_marks.add(call, locator);
-    m_lines.writeLine(fields.join(u';'));
+    m_lines.endLine();
 }
 
-void EdiWriter::finish() { m_lines.writeLine(u"[END;Scriblog]"); }
+void EdiWriter::finish()
+{
+    m_lines.writeLine(u"[END;Scriblog]");
+    m_lines.finish();
+}
 
 void EdiWriter::write(ByteSink& sink,
     const QsoSource& records,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DateDigits.h"
 #include "EdiOptions.h"
 #include "EdiScoring.h"
 #include "EdiStatistics.h"
@@ -48,11 +49,16 @@ public:
     static QString fileName(const QString& chosenPath);
 
 private:
+    std::optional<QTime> readTime(std::string_view text) const;
+
     LineSink m_lines;
     const RegionalSettings& m_regional;
     const StationData& m_station;
     const EdiOptions& m_options;
     const EdiStatistics& m_statistics;
     EdiMarks m_marks;
+    EdiDistance m_distance;
+    DateDigits m_qsoDate;
+    DateDigits m_qsoTime;
     int m_recordNumber = 0;
 };
