@@ -14,41 +14,6 @@ constexpr double kEarthRadiusKm = 6371.0;
 
 char asciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// The key of a large square: its first four characters, in capitals when asked (as
-// normalizedLocator makes them). ASCII stays as its bytes; anything else is kept as its UTF-16
-// units behind a byte no ASCII key holds, so two keys are equal exactly when the texts are.
-std::string squareKey(QStringView locator, bool capitals)
-{
-    const QStringView square = locator.left(4);
-    std::string key;
-    bool ascii = true;
-    for (QChar c : square)
-        ascii = ascii && c.unicode() < 0x80;
-    if (ascii) {
-        for (QChar c : square) {
-            const char b = static_cast<char>(c.unicode());
-            key += capitals ? asciiUpper(b) : b;
-        }
-        return key;
-    }
-    const QString text = capitals ? normalizedLocator(square) : square.toString();
-    key += '\xff';
-    key.append(reinterpret_cast<const char*>(text.utf16()),
-        static_cast<std::size_t>(text.size()) * sizeof(char16_t));
-    return key;
-}
-
-std::string squareKey(std::string_view locator, bool capitals)
-{
-    const std::string_view square = locator.substr(0, 4);
-    if (!Utf8Text::isAscii(square))
-        return squareKey(Utf8Text::toQString(locator), capitals);
-    std::string key(square);
-    if (capitals)
-        std::transform(key.begin(), key.end(), key.begin(), asciiUpper);
-    return key;
-}
-
 bool inRange(char c, char low, char high)
 {
     const char u = asciiUpper(c);
@@ -75,6 +40,41 @@ GeoPosition positionOf(int latitudeIndex, int longitudeIndex)
 }
 
 } // namespace
+
+// The key of a large square: its first four characters, in capitals when asked (as
+// normalizedLocator makes them). ASCII stays as its bytes; anything else is kept as its UTF-16
+// units behind a byte no ASCII key holds, so two keys are equal exactly when the texts are.
+std::string ediSquareKey(QStringView locator, bool capitals)
+{
+    const QStringView square = locator.left(4);
+    std::string key;
+    bool ascii = true;
+    for (QChar c : square)
+        ascii = ascii && c.unicode() < 0x80;
+    if (ascii) {
+        for (QChar c : square) {
+            const char b = static_cast<char>(c.unicode());
+            key += capitals ? asciiUpper(b) : b;
+        }
+        return key;
+    }
+    const QString text = capitals ? normalizedLocator(square) : square.toString();
+    key += '\xff';
+    key.append(reinterpret_cast<const char*>(text.utf16()),
+        static_cast<std::size_t>(text.size()) * sizeof(char16_t));
+    return key;
+}
+
+std::string ediSquareKey(std::string_view locator, bool capitals)
+{
+    const std::string_view square = locator.substr(0, 4);
+    if (!Utf8Text::isAscii(square))
+        return ediSquareKey(Utf8Text::toQString(locator), capitals);
+    std::string key(square);
+    if (capitals)
+        std::transform(key.begin(), key.end(), key.begin(), asciiUpper);
+    return key;
+}
 
 int ediDistancePoints(QStringView stationLocator, QStringView qsoLocator)
 {
@@ -147,82 +147,25 @@ std::string ediCallKeyUtf8(std::string_view call)
     return key;
 }
 
-void EdiTally::add(const QString& call, const QString& locator, int distancePoints, qint64 orderKey)
+bool EdiMarks::Counted::contains(std::string_view key) const
 {
-    add(Utf8Text::view(call.toUtf8()), Utf8Text::view(locator.toUtf8()), distancePoints, orderKey);
+    const std::optional<std::uint32_t> id = ids.find(key);
+    return id && counts[*id] > 0;
 }
 
-void EdiTally::add(
-    std::string_view call, std::string_view locator, int distancePoints, qint64 orderKey)
+int EdiMarks::Counted::add(std::string_view key)
 {
-    ++m_count;
-    m_distancePoints += distancePoints;
-    ++m_squares[squareKey(locator, true)];
-    std::string text;
-    text.reserve(call.size() + locator.size());
-    text += call;
-    text += locator;
-    Kept kept { orderKey, std::move(text), static_cast<quint16>(call.size()) };
-    Bucket& bucket = m_byDistance[distancePoints];
-    // A log read from the first record to the last only ever appends.
-    if (bucket.empty() || bucket.back().orderKey < orderKey)
-        bucket.push_back(std::move(kept));
-    else
-        bucket.insert(std::lower_bound(bucket.begin(), bucket.end(), orderKey,
-                          [](const Kept& k, qint64 key) { return k.orderKey < key; }),
-            std::move(kept));
+    const std::uint32_t id = ids.idOf(key);
+    if (id >= counts.size())
+        counts.resize(id + 1, 0);
+    return counts[id]++;
 }
 
-void EdiTally::remove(
-    const QString& call, const QString& locator, int distancePoints, qint64 orderKey)
+void EdiMarks::Counted::take(std::string_view key)
 {
-    const auto bucket = m_byDistance.find(distancePoints);
-    if (bucket == m_byDistance.end())
-        return;
-    const QByteArray callText = call.toUtf8();
-    const std::string text = callText.toStdString() + locator.toUtf8().toStdString();
-    for (const Kept& k : bucket->second) {
-        if (k.orderKey == orderKey) {
-            if (k.callAndLocator == text && k.callLength == callText.size())
-                remove(distancePoints, orderKey);
-            return;
-        }
-    }
-}
-
-void EdiTally::remove(int distancePoints, qint64 orderKey)
-{
-    const auto bucket = m_byDistance.find(distancePoints);
-    if (bucket == m_byDistance.end())
-        return;
-    Bucket& kept = bucket->second;
-    const auto it = std::lower_bound(kept.begin(), kept.end(), orderKey,
-        [](const Kept& k, qint64 key) { return k.orderKey < key; });
-    if (it == kept.end() || it->orderKey != orderKey)
-        return;
-    const std::string key
-        = squareKey(std::string_view(it->callAndLocator).substr(it->callLength), true);
-    kept.erase(it);
-    if (kept.empty())
-        m_byDistance.erase(bucket);
-    --m_count;
-    m_distancePoints -= distancePoints;
-    const auto s = m_squares.find(key);
-    if (s != m_squares.end() && --s->second == 0)
-        m_squares.erase(s);
-}
-
-void EdiTally::clear() { *this = EdiTally(); }
-
-std::optional<EdiOdx> EdiTally::odx() const
-{
-    if (m_byDistance.empty())
-        return std::nullopt;
-    const auto& [points, bucket] = *m_byDistance.begin();
-    const Kept& first = bucket.front();
-    const std::string_view text(first.callAndLocator);
-    return EdiOdx { Utf8Text::toQString(text.substr(0, first.callLength)),
-        Utf8Text::toQString(text.substr(first.callLength)), points };
+    const std::optional<std::uint32_t> id = ids.find(key);
+    if (id && counts[*id] > 0)
+        --counts[*id];
 }
 
 QString EdiMarks::duplicateMark(QStringView call) const
@@ -232,7 +175,7 @@ QString EdiMarks::duplicateMark(QStringView call) const
 
 QString EdiMarks::NewSquareMark(QStringView square) const
 {
-    return m_squares.contains(squareKey(square, false)) ? QString() : QStringLiteral("N");
+    return m_squares.contains(ediSquareKey(square, false)) ? QString() : QStringLiteral("N");
 }
 
 bool EdiMarks::isDuplicate(std::string_view call) const
@@ -242,36 +185,36 @@ bool EdiMarks::isDuplicate(std::string_view call) const
 
 bool EdiMarks::isNewSquare(std::string_view locator) const
 {
-    return !m_squares.contains(squareKey(locator, false));
+    return !m_squares.contains(ediSquareKey(locator, false));
 }
 
 void EdiMarks::add(QStringView call, QStringView locator)
 {
-    ++m_calls[ediCallKeyUtf8(Utf8Text::view(call.toUtf8()))];
-    ++m_squares[squareKey(locator, false)];
+    m_calls.add(ediCallKeyUtf8(Utf8Text::view(call.toUtf8())));
+    m_squares.add(ediSquareKey(locator, false));
 }
 
 void EdiMarks::add(std::string_view call, std::string_view locator)
 {
-    ++m_calls[ediCallKeyUtf8(call)];
-    ++m_squares[squareKey(locator, false)];
+    m_calls.add(ediCallKeyUtf8(call));
+    m_squares.add(ediSquareKey(locator, false));
 }
 
-void EdiMarks::take(std::unordered_map<std::string, int>& counts, const std::string& key)
+std::pair<bool, bool> EdiMarks::markAndAdd(std::string_view call, std::string_view locator)
 {
-    const auto it = counts.find(key);
-    if (it != counts.end() && --it->second == 0)
-        counts.erase(it);
+    const bool duplicate = m_calls.add(ediCallKeyUtf8(call)) > 0;
+    const bool newSquare = m_squares.add(ediSquareKey(locator, false)) == 0;
+    return { duplicate, newSquare };
 }
 
 void EdiMarks::remove(QStringView call, QStringView locator)
 {
-    take(m_calls, ediCallKeyUtf8(Utf8Text::view(call.toUtf8())));
-    take(m_squares, squareKey(locator, false));
+    m_calls.take(ediCallKeyUtf8(Utf8Text::view(call.toUtf8())));
+    m_squares.take(ediSquareKey(locator, false));
 }
 
 void EdiMarks::clear()
 {
-    m_calls.clear();
-    m_squares.clear();
+    m_calls = {};
+    m_squares = {};
 }

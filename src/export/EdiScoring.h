@@ -1,16 +1,14 @@
 #pragma once
 
-#include <QHash>
+#include "EdiTally.h"
+#include "KeyIds.h"
+
 #include <QString>
 #include <QStringView>
 
-#include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -62,63 +60,15 @@ inline qint64 ediQsoPoints(int distancePoints, int bandFactor)
 // The large square of a locator: its first four characters.
 inline QString ediSquare(QStringView locator) { return locator.left(4).toString(); }
 
+// The key two QSOs share when their large squares are the same: the first four characters,
+// turned into capitals when asked (the square count) or as they are (the new-square mark).
+std::string ediSquareKey(QStringView locator, bool capitals);
+std::string ediSquareKey(std::string_view locator, bool capitals);
+
 // What two calls share when the duplicate mark compares them: the call without regard to case.
 inline QString ediCallKey(QStringView call) { return call.toString().toCaseFolded(); }
 // The same of a UTF-8 call, as UTF-8; an ASCII call is folded without a QString.
 std::string ediCallKeyUtf8(std::string_view call);
-
-// The longest QSO: call, locator and distance points (the band factor not applied).
-struct EdiOdx
-{
-    QString call;
-    QString locator;
-    int distancePoints = 0;
-};
-
-// Sums over a set of QSOs: count, distance points, large squares (compared without regard
-// to case) and the longest QSO. A QSO is added with a key that orders it in the log (its
-// record index, say); among QSOs of equal distance the one with the smallest key is the ODX,
-// as the earlier QSO keeps it.
-class EdiTally
-{
-public:
-    void add(const QString& call, const QString& locator, int distancePoints, qint64 orderKey);
-    void add(std::string_view call, std::string_view locator, int distancePoints, qint64 orderKey);
-    // Takes out a QSO added before with the same values and key.
-    void remove(const QString& call, const QString& locator, int distancePoints, qint64 orderKey);
-    // Takes out the QSO added before with these points and key, whatever its call and locator
-    // are now: a view that follows a log sees the record only after it changed.
-    void remove(int distancePoints, qint64 orderKey);
-    void clear();
-
-    int qsoCount() const { return m_count; }
-    qint64 distancePointSum() const { return m_distancePoints; }
-    // The claimed score: the sum of the QSO points at this band factor.
-    qint64 total(int bandFactor) const { return m_distancePoints * bandFactor; }
-    int squareCount() const { return static_cast<int>(m_squares.size()); }
-    // Nothing in an empty tally.
-    std::optional<EdiOdx> odx() const;
-
-private:
-    // A QSO as the longest-QSO search keeps it: its key, and its call and locator in one
-    // UTF-8 text that holds a typical pair without a heap block of its own.
-    struct Kept
-    {
-        qint64 orderKey = 0;
-        std::string callAndLocator;
-        quint16 callLength = 0;
-    };
-    // The QSOs of one distance, by ascending key.
-    using Bucket = std::vector<Kept>;
-
-    int m_count = 0;
-    qint64 m_distancePoints = 0;
-    // Large squares in capitals -> QSOs in them.
-    std::unordered_map<std::string, int> m_squares;
-    // By distance points, greatest first: a few thousand buckets however long the log is, so
-    // a log read in order appends to a bucket instead of growing one tree node per QSO.
-    std::map<int, Bucket, std::greater<>> m_byDistance;
-};
 
 // The marks of a QSO line, from the QSOs before it: "D" when an earlier QSO has the same call
 // (compared without regard to case), "N" when no earlier QSO's locator starts with the same
@@ -137,11 +87,24 @@ public:
     void add(std::string_view call, std::string_view locator);
     void remove(QStringView call, QStringView locator);
     void clear();
-    void reserve(int qsos) { m_calls.reserve(static_cast<std::size_t>(qsos)); }
+
+    // The marks of the next QSO line (duplicate, new square), then the QSO joins the earlier
+    // ones: what isDuplicate, isNewSquare and add do, looking each key up once.
+    std::pair<bool, bool> markAndAdd(std::string_view call, std::string_view locator);
 
 private:
-    static void take(std::unordered_map<std::string, int>& counts, const std::string& key);
+    // Keys with the number of earlier QSOs that carry each; a key whose count fell to 0 is not
+    // among them.
+    struct Counted
+    {
+        KeyIds ids;
+        std::vector<int> counts;
+        bool contains(std::string_view key) const;
+        // The count before this one was added.
+        int add(std::string_view key);
+        void take(std::string_view key);
+    };
 
-    std::unordered_map<std::string, int> m_calls;
-    std::unordered_map<std::string, int> m_squares;
+    Counted m_calls;
+    Counted m_squares;
 };

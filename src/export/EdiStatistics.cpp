@@ -44,6 +44,8 @@ EdiStatistics CollectEdiStatistics(const QsoSource& records, const QString& stat
         throw AppError(EdiMessages::unusableStationLocator(stationLocator));
 
     EdiStatistics stats;
+    // Read once, first to last: the tally needs no texts beyond the longest QSO's.
+    stats.tally = EdiTally(EdiTally::Texts());
     stats.qsoCount = records.size();
     const EdiDistance distance(stationLocator);
     for (int i = 0; i < records.size(); ++i) {

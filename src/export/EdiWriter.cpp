@@ -198,13 +198,13 @@ void EdiWriter::writeRecord(const QsoRecord& record)
     line += locator;
     line += ';';
     Utf8Text::appendNumber(line, points);
+    const auto [duplicate, newSquare] = m_marks.markAndAdd(call, locator);
     line += ";;";
-    if (m_marks.isNewSquare(locator))
+    if (newSquare)
         line += 'N';
     line += ";;";
-    if (m_marks.isDuplicate(call))
+    if (duplicate)
         line += 'D';
-    m_marks.add(call, locator);
     m_lines.endLine();
 }
 

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "KeyIds.h"
+
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+// The longest QSO: call, locator and distance points (the band factor not applied).
+struct EdiOdx
+{
+    QString call;
+    QString locator;
+    int distancePoints = 0;
+};
+
+// Sums over a set of QSOs: count, distance points, large squares (compared without regard
+// to case) and the longest QSO. A QSO is added with a key that orders it in the log (its
+// record index, say); among QSOs of equal distance the one with the smallest key is the ODX,
+// as the earlier QSO keeps it.
+//
+// A tally made without arguments keeps every QSO's call and locator, so it can name the next
+// longest QSO when the longest one is taken out. A tally over a log that lives longer than the
+// tally keeps only keys and asks the log for the texts of the next longest QSO; with no one to
+// ask, it keeps only the longest QSO's texts and is for a log read once from first to last.
+class EdiTally
+{
+public:
+    // Call and locator of the QSO with this order key.
+    using Texts = std::function<std::pair<QString, QString>(qint64 orderKey)>;
+
+    EdiTally() = default;
+    explicit EdiTally(Texts texts);
+
+    void add(const QString& call, const QString& locator, int distancePoints, qint64 orderKey);
+    void add(std::string_view call, std::string_view locator, int distancePoints, qint64 orderKey);
+    // Takes out a QSO added before with the same values and key.
+    void remove(const QString& call, const QString& locator, int distancePoints, qint64 orderKey);
+    // Takes out the QSO added before with these points and key, whatever its call and locator
+    // are now: a view that follows a log sees the record only after it changed.
+    void remove(int distancePoints, qint64 orderKey);
+    void clear();
+
+    int qsoCount() const { return m_count; }
+    qint64 distancePointSum() const { return m_distancePoints; }
+    // The claimed score: the sum of the QSO points at this band factor.
+    qint64 total(int bandFactor) const { return m_distancePoints * bandFactor; }
+    int squareCount() const { return m_squareCount; }
+    // Nothing in an empty tally.
+    std::optional<EdiOdx> odx() const;
+
+private:
+    // A QSO as the tally keeps it: its order key and its large square.
+    struct Kept
+    {
+        qint64 orderKey = 0;
+        std::uint32_t square = 0;
+    };
+    // The QSOs of one distance, by ascending key.
+    using Bucket = std::vector<Kept>;
+
+    // The bucket of a distance; nullptr when there is none and `create` is false.
+    Bucket* bucketOf(int distancePoints, bool create);
+    void dropIfEmpty(int distancePoints);
+    // The greatest distance and its bucket; nullptr for an empty tally.
+    const Bucket* topBucket(int& distancePoints) const;
+
+    bool m_keepsTexts = true;
+    Texts m_texts;
+    int m_count = 0;
+    qint64 m_distancePoints = 0;
+    // Large squares in capitals, and the QSOs in each.
+    KeyIds m_squares;
+    std::vector<int> m_inSquare;
+    int m_squareCount = 0;
+
+    // By distance points: a few thousand buckets however long the log is, so a log read in
+    // order appends to a bucket instead of growing one node per QSO. Every distance on the
+    // globe indexes the array; any other number goes to the map.
+    static constexpr int kArrayPoints = 32768;
+    std::vector<Bucket> m_byDistance;
+    // The greatest distance with a bucket in the array, or -1.
+    int m_top = -1;
+    std::map<int, Bucket, std::greater<>> m_otherDistances;
+
+    // Every QSO's call and locator by its key, when the tally keeps them: the call's length,
+    // then both texts.
+    std::unordered_map<qint64, std::pair<std::size_t, std::string>> m_kept;
+    // The longest QSO and its key, followed as QSOs come in; worked out again on the next
+    // question once it is taken out.
+    mutable std::optional<EdiOdx> m_odx;
+    mutable qint64 m_odxKey = 0;
+    mutable bool m_odxStale = false;
+};
