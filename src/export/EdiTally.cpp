@@ -47,7 +47,7 @@ void EdiTally::add(
         text += locator;
         m_kept[orderKey] = { call.size(), std::move(text) };
     }
-    if (!m_odxStale
+    if (!m_keepsTexts && !m_texts && !m_odxStale
         && (!m_odx || distancePoints > m_odx->distancePoints
             || (distancePoints == m_odx->distancePoints && orderKey < m_odxKey))) {
         m_odx = EdiOdx { Utf8Text::toQString(call), Utf8Text::toQString(locator), distancePoints };
@@ -85,10 +85,8 @@ void EdiTally::remove(int distancePoints, qint64 orderKey)
         --m_squareCount;
     if (m_keepsTexts)
         m_kept.erase(orderKey);
-    if (m_odx && orderKey == m_odxKey && distancePoints == m_odx->distancePoints) {
-        m_odx.reset();
+    if (m_odx && orderKey == m_odxKey && distancePoints == m_odx->distancePoints)
         m_odxStale = true;
-    }
 }
 
 void EdiTally::clear()
@@ -146,7 +144,7 @@ const EdiTally::Bucket* EdiTally::topBucket(int& distancePoints) const
 
 std::optional<EdiOdx> EdiTally::odx() const
 {
-    if (!m_odxStale)
+    if (!m_keepsTexts && !m_texts && !m_odxStale)
         return m_odx;
     int points = 0;
     const Bucket* bucket = topBucket(points);
@@ -162,8 +160,5 @@ std::optional<EdiOdx> EdiTally::odx() const
     } else if (m_texts) {
         std::tie(odx.call, odx.locator) = m_texts(key);
     }
-    m_odx = odx;
-    m_odxKey = key;
-    m_odxStale = false;
-    return m_odx;
+    return odx;
 }

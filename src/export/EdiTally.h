@@ -28,8 +28,9 @@ struct EdiOdx
 //
 // A tally made without arguments keeps every QSO's call and locator, so it can name the next
 // longest QSO when the longest one is taken out. A tally over a log that lives longer than the
-// tally keeps only keys and asks the log for the texts of the next longest QSO; with no one to
-// ask, it keeps only the longest QSO's texts and is for a log read once from first to last.
+// tally keeps only keys and asks the log for the longest QSO's texts when they are asked for;
+// with no one to ask, it keeps only the longest QSO's texts and is for a log read once from
+// first to last.
 class EdiTally
 {
 public:
@@ -93,9 +94,9 @@ private:
     // Every QSO's call and locator by its key, when the tally keeps them: the call's length,
     // then both texts.
     std::unordered_map<qint64, std::pair<std::size_t, std::string>> m_kept;
-    // The longest QSO and its key, followed as QSOs come in; worked out again on the next
-    // question once it is taken out.
-    mutable std::optional<EdiOdx> m_odx;
-    mutable qint64 m_odxKey = 0;
-    mutable bool m_odxStale = false;
+    // With neither texts nor anyone to ask: the longest QSO and its key, followed as QSOs come
+    // in. Once it is taken out, the next longest is named by its distance alone.
+    std::optional<EdiOdx> m_odx;
+    qint64 m_odxKey = 0;
+    bool m_odxStale = false;
 };

@@ -2,6 +2,7 @@
 
 #include "Locator.h"
 #include "QsoSource.h"
+#include "Utf8Text.h"
 
 #include <algorithm>
 #include <limits>
@@ -18,6 +19,7 @@ LiveFigures::LiveFigures(const QsoSource& records, const QString& stationLocator
     : m_records(records)
     , m_station(stationLocator)
     , m_scores(isUsableLocator(stationLocator))
+    , m_distance(stationLocator)
 {
     recompute();
 }
@@ -26,6 +28,7 @@ void LiveFigures::setStationLocator(const QString& locator)
 {
     m_station = locator;
     m_scores = isUsableLocator(locator);
+    m_distance = EdiDistance(locator);
     recompute();
 }
 
@@ -38,6 +41,7 @@ void LiveFigures::recompute()
     const int count = m_records.size();
     m_entries.resize(static_cast<std::size_t>(count));
     m_calls.reserve(count);
+    m_squares.reserve(4096);
     for (int i = 0; i < count; ++i) {
         Entry& entry = m_entries[static_cast<std::size_t>(i)];
         entry.order = i * kOrderGap;
@@ -52,7 +56,7 @@ void LiveFigures::changed()
         m_changed();
 }
 
-int LiveFigures::findBand(const QString& name) const
+int LiveFigures::findBand(std::string_view name) const
 {
     for (std::size_t i = 0; i < m_bands.size(); ++i) {
         if (m_bands[i].name == name)
@@ -61,43 +65,56 @@ int LiveFigures::findBand(const QString& name) const
     return -1;
 }
 
-int LiveFigures::bandIndex(const QString& name)
+int LiveFigures::bandIndex(std::string_view name)
 {
     const int found = findBand(name);
     if (found >= 0)
         return found;
-    m_bands.push_back(Band { name, 0, {} });
+    m_bands.push_back(
+        Band { std::string(name), 0, EdiTally([this](qint64 order) { return textsOf(order); }) });
     return static_cast<int>(m_bands.size()) - 1;
 }
 
-std::string LiveFigures::occurrenceKey(int band, const QString& text)
+std::pair<QString, QString> LiveFigures::textsOf(qint64 order) const
 {
-    std::string key = std::to_string(band);
-    key += '\x1f';
-    key += text.toStdString();
+    const int index = indexOfOrder(order);
+    if (index < 0 || index >= m_records.size())
+        return {};
+    const QsoRecord& record = m_records.at(index);
+    return { record.text(Field::Call), record.text(Field::GridSquare) };
+}
+
+std::string LiveFigures::occurrenceKey(int band, std::string_view text)
+{
+    std::string key;
+    key.reserve(text.size() + 2);
+    key += static_cast<char>(band & 0xFF);
+    key += static_cast<char>(band >> 8);
+    key += text;
     return key;
 }
 
-bool LiveFigures::usableHere(const QString& locator) const
+bool LiveFigures::usableHere(std::string_view locator) const
 {
-    return m_scores && isUsableLocator(locator);
+    return m_scores && isUsableLocatorUtf8(locator);
 }
 
 void LiveFigures::enter(Entry& entry, const QsoRecord& record)
 {
-    entry.band = bandIndex(record.text(Field::Band));
+    entry.band = bandIndex(record.textUtf8(Field::Band));
     Band& band = m_bands[static_cast<std::size_t>(entry.band)];
     ++band.qsoCount;
-    const QString call = record.text(Field::Call);
-    entry.call = m_calls.add(occurrenceKey(entry.band, ediCallKey(call)), entry.order);
-    const QString locator = record.text(Field::GridSquare);
+    const std::string_view call = record.textUtf8(Field::Call);
+    entry.call = m_calls.add(occurrenceKey(entry.band, ediCallKeyUtf8(call)), entry.order);
+    const std::string_view locator = record.textUtf8(Field::GridSquare);
     if (!usableHere(locator)) {
-        entry.square = nullptr;
+        entry.square = kNotScored;
         entry.distancePoints = -1;
         return;
     }
-    entry.distancePoints = ediDistancePoints(m_station, locator);
-    entry.square = m_squares.add(occurrenceKey(entry.band, ediSquare(locator)), entry.order);
+    entry.distancePoints = m_distance.points(locator);
+    entry.square
+        = m_squares.add(occurrenceKey(entry.band, ediSquareKey(locator, false)), entry.order);
     band.tally.add(call, locator, entry.distancePoints, entry.order);
 }
 
@@ -106,7 +123,7 @@ void LiveFigures::withdraw(const Entry& entry)
     Band& band = m_bands[static_cast<std::size_t>(entry.band)];
     --band.qsoCount;
     m_calls.remove(entry.call, entry.order);
-    if (entry.square) {
+    if (entry.square != kNotScored) {
         m_squares.remove(entry.square, entry.order);
         band.tally.remove(entry.distancePoints, entry.order);
     }
@@ -177,7 +194,7 @@ void LiveFigures::logEmptied() { recompute(); }
 
 LiveFigures::BandFigures LiveFigures::band(const QString& name) const
 {
-    const int index = findBand(name);
+    const int index = findBand(Utf8Text::view(name.toUtf8()));
     if (index < 0)
         return {};
     const Band& band = m_bands[static_cast<std::size_t>(index)];
@@ -189,7 +206,7 @@ QStringList LiveFigures::bands() const
     QStringList names;
     for (const Band& band : m_bands) {
         if (band.qsoCount > 0)
-            names << band.name;
+            names << Utf8Text::toQString(band.name);
     }
     return names;
 }
@@ -199,8 +216,8 @@ LiveFigures::Marks LiveFigures::marks(int recordIndex) const
     if (recordIndex < 0 || recordIndex >= recordCount())
         return {};
     const Entry& entry = m_entries[static_cast<std::size_t>(recordIndex)];
-    return { !FirstOccurrences::isFirst(*entry.call, entry.order),
-        entry.square && FirstOccurrences::isFirst(*entry.square, entry.order),
+    return { !m_calls.isFirst(entry.call, entry.order),
+        entry.square != kNotScored && m_squares.isFirst(entry.square, entry.order),
         entry.distancePoints };
 }
 
@@ -217,9 +234,9 @@ int LiveFigures::earlierSameCall(int recordIndex) const
     if (recordIndex < 0 || recordIndex >= recordCount())
         return -1;
     const Entry& entry = m_entries[static_cast<std::size_t>(recordIndex)];
-    if (FirstOccurrences::isFirst(*entry.call, entry.order))
+    if (m_calls.isFirst(entry.call, entry.order))
         return -1;
-    return indexOfOrder(entry.call->second.first);
+    return indexOfOrder(m_calls.first(entry.call));
 }
 
 qint64 LiveFigures::orderBound(int recordIndex) const
@@ -233,20 +250,21 @@ LiveFigures::Assessment LiveFigures::assess(const QsoRecord& record, int recordI
 {
     Assessment out;
     const qint64 bound = orderBound(recordIndex);
-    const int band = findBand(record.text(Field::Band));
-    const QString locator = record.text(Field::GridSquare);
+    const int band = findBand(record.textUtf8(Field::Band));
+    const std::string_view locator = record.textUtf8(Field::GridSquare);
     if (band >= 0) {
-        const auto first
-            = m_calls.firstBefore(occurrenceKey(band, ediCallKey(record.text(Field::Call))), bound);
+        const auto first = m_calls.firstBefore(
+            occurrenceKey(band, ediCallKeyUtf8(record.textUtf8(Field::Call))), bound);
         if (first)
             out.earlierSameCall = indexOfOrder(*first);
     }
     if (usableHere(locator)) {
+        const QString text = Utf8Text::toQString(locator);
         out.scored = true;
-        out.km = LocatorDistance(normalizedLocator(m_station), normalizedLocator(locator));
-        out.distancePoints = ediDistancePoints(m_station, locator);
-        out.newSquare
-            = band < 0 || !m_squares.firstBefore(occurrenceKey(band, ediSquare(locator)), bound);
+        out.km = LocatorDistance(normalizedLocator(m_station), normalizedLocator(text));
+        out.distancePoints = m_distance.points(locator);
+        out.newSquare = band < 0
+            || !m_squares.firstBefore(occurrenceKey(band, ediSquareKey(locator, false)), bound);
     }
     return out;
 }

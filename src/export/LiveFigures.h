@@ -9,6 +9,9 @@
 
 #include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 class QsoRecord;
@@ -86,24 +89,28 @@ public:
 private:
     struct Band
     {
-        QString name;
+        std::string name;
         int qsoCount = 0;
         EdiTally tally;
     };
+    static constexpr FirstOccurrences::Id kNotScored = 0xFFFFFFFFU;
     struct Entry
     {
         qint64 order = 0;
-        FirstOccurrences::Entry* call = nullptr;
-        // Null when the QSO is not scored.
-        FirstOccurrences::Entry* square = nullptr;
+        FirstOccurrences::Id call = 0;
+        // kNotScored when the QSO is not scored.
+        FirstOccurrences::Id square = kNotScored;
         int distancePoints = -1;
         int band = 0;
     };
 
-    int bandIndex(const QString& name);
-    int findBand(const QString& name) const;
-    static std::string occurrenceKey(int band, const QString& text);
-    bool usableHere(const QString& locator) const;
+    int bandIndex(std::string_view name);
+    int findBand(std::string_view name) const;
+    // The band's number, then the text: one key per band.
+    static std::string occurrenceKey(int band, std::string_view text);
+    bool usableHere(std::string_view locator) const;
+    // Call and locator of the record with this order key, for the longest QSO.
+    std::pair<QString, QString> textsOf(qint64 order) const;
     // Enters the record's contributions under the entry's order key.
     void enter(Entry& entry, const QsoRecord& record);
     void withdraw(const Entry& entry);
@@ -115,6 +122,7 @@ private:
     const QsoSource& m_records;
     QString m_station;
     bool m_scores = false;
+    EdiDistance m_distance;
     std::vector<Band> m_bands;
     std::vector<Entry> m_entries;
     FirstOccurrences m_calls;
