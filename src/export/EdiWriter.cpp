@@ -126,13 +126,13 @@ void EdiWriter::start()
         m_lines.writeLine(line);
 }
 
-std::optional<QTime> EdiWriter::readTime(std::string_view text) const
+std::optional<QTime> readQsoTime(std::string_view text, const RegionalSettings& regional)
 {
     // "h:mm" or "hh:mm", seconds allowed, blanks before each number: DateTimeText::parseTime,
     // read from the bytes when the separator is plain ASCII.
-    const char16_t separator = m_regional.timeSeparator.unicode();
+    const char16_t separator = regional.timeSeparator.unicode();
     if (separator >= 0x80 || !Utf8Text::isAscii(text))
-        return DateTimeText::parseTime(Utf8Text::toQString(text), m_regional);
+        return DateTimeText::parseTime(Utf8Text::toQString(text), regional);
     int numbers[3] = { 0, 0, 0 };
     int parts = 0;
     std::size_t i = 0;
@@ -167,7 +167,7 @@ void EdiWriter::writeRecord(const QsoRecord& record)
 {
     ++m_recordNumber;
     const std::string_view timeText = record.textUtf8(Field::Time);
-    const std::optional<QTime> time = readTime(timeText);
+    const std::optional<QTime> time = readQsoTime(timeText, m_regional);
     if (!time) {
         throw AppError(QStringLiteral("QSO %1: '%2' is not a valid time")
                            .arg(m_recordNumber)

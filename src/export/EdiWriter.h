@@ -7,10 +7,18 @@
 #include "LineSink.h"
 #include "StationData.h"
 
+#include <QTime>
+
+#include <optional>
+#include <string_view>
+
 class CodePage;
 class QsoRecord;
 class QsoSource;
 struct RegionalSettings;
+
+// The time of a record's UTF-8 time text, as DateTimeText::parseTime reads the same text.
+std::optional<QTime> readQsoTime(std::string_view text, const RegionalSettings& regional);
 
 // Writes a one-band log as a REG1TEST (EDI) file: the header and remark lines with the
 // totals, "[QSORecords;N]", one line of fifteen fields per QSO with its points and marks, and
@@ -49,8 +57,6 @@ public:
     static QString fileName(const QString& chosenPath);
 
 private:
-    std::optional<QTime> readTime(std::string_view text) const;
-
     LineSink m_lines;
     const RegionalSettings& m_regional;
     const StationData& m_station;
