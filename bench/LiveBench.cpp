@@ -1,6 +1,7 @@
 // Times the live contest figures on a large log: computing them in one pass when a log is
 // opened, and posting QSOs one at a time into an empty log and into a million-QSO log with the
 // figures following the record events. Prints figures only.
+// scriblog_live_bench [RECORDS [RUNS]]
 
 #include "EdiStatistics.h"
 #include "LiveFigures.h"
@@ -12,6 +13,7 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -87,6 +89,7 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     const int records = argc > 1 ? std::atoi(argv[1]) : 1000000;
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     const int posts = 2000;
     const QString station = QStringLiteral("KO85TS");
 
@@ -124,18 +127,30 @@ int main(int argc, char* argv[])
             static_cast<long>((std::clock() - cpuStart) * 1000 / CLOCKS_PER_SEC),
             static_cast<long long>(stats.tally.total(1)));
     }
-    timer.start();
-    const std::clock_t cpuStart = std::clock();
+    // The one pass an open makes, several times: median, least and most, wall and processor.
+    std::vector<double> wall;
+    std::vector<double> cpu;
+    long added = 0;
+    for (int run = 0; run < runs; ++run) {
+        timer.start();
+        const std::clock_t cpuStart = std::clock();
+        const LiveFigures once(source, station);
+        wall.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        cpu.push_back(static_cast<double>(std::clock() - cpuStart) * 1000.0 / CLOCKS_PER_SEC);
+        added = std::max(added, residentMiB() - before);
+    }
+    const auto spread = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return std::array<double, 3> { v[v.size() / 2], v.front(), v.back() };
+    };
+    const auto w = spread(wall);
+    const auto c = spread(cpu);
     LiveFigures live(source, station);
-    const qint64 onePass = timer.elapsed();
-    const long cpuMs = static_cast<long>((std::clock() - cpuStart) * 1000 / CLOCKS_PER_SEC);
-    std::printf(
-        "figures in one pass (as at open): %lld ms (CPU %ld ms), %d QSOs, %d squares, %lld points; "
-        "RSS %ld MiB (+%ld MiB)\n",
-        static_cast<long long>(onePass), cpuMs, live.band(QStringLiteral("144")).qsoCount,
+    std::printf("figures in one pass (as at open), %d runs: %.0f ms (%.0f-%.0f), CPU %.0f ms "
+                "(%.0f-%.0f); %d QSOs, %d squares, %lld points; RSS with the figures +%ld MiB\n",
+        runs, w[0], w[1], w[2], c[0], c[1], c[2], live.band(QStringLiteral("144")).qsoCount,
         live.band(QStringLiteral("144")).squareCount,
-        static_cast<long long>(live.band(QStringLiteral("144")).points), residentMiB(),
-        residentMiB() - before);
+        static_cast<long long>(live.band(QStringLiteral("144")).points), added);
     table.addObserver(&live);
     reportPosts("post, figures on", table.recordCount(), postQsos(table, posts, 2 * records));
     table.removeObserver(&live);

@@ -10,10 +10,11 @@
 #include <string_view>
 #include <vector>
 
-// For each key (a call on a band, a square on a band), the order keys of the records that
-// carry it. The record with the smallest order key is the first occurrence; every later one
-// repeats it. Adding, removing and asking cost the same in a log of any size; a key that
-// occurs once costs no heap block of its own.
+// For each key (a call on a band, a square on a band), the first of the records that carry
+// it (the smallest order key) and how many carry it; every later one repeats it. Adding and
+// asking cost the same in a log of any size, and a key costs sixteen bytes however often it
+// occurs. When the first record of a key that others still carry is taken out, the next first
+// is found by one pass over the records: settle() with every record's id and order key.
 class FirstOccurrences
 {
 public:
@@ -26,6 +27,12 @@ public:
     void clear();
     void reserve(int keys);
 
+    // Whether a removal left a key without its first record: then settle() before asking.
+    bool unsettled() const { return !m_unsettled.empty(); }
+    // Finds the first record of every unsettled key again; `records` calls its argument with
+    // (id, order key) for every record still in, in ascending order.
+    template <typename EachRecord> void settle(EachRecord records);
+
     bool isFirst(Id id, qint64 order) const { return m_keys[id].first == order; }
     qint64 first(Id id) const { return m_keys[id].first; }
     // The first order key of the key that is smaller than the bound, if any.
@@ -33,18 +40,36 @@ public:
 
 private:
     static constexpr qint64 kNone = std::numeric_limits<qint64>::min();
+    static constexpr qint64 kUnknown = std::numeric_limits<qint64>::min() + 1;
     struct Keys
     {
-        // kNone when no record carries the key now.
+        // kNone when no record carries the key, kUnknown until settle() after a removal.
         qint64 first = kNone;
-        // 1 + the index of the later order keys (ascending) in m_later; 0 for none.
-        std::uint32_t later = 0;
+        std::uint32_t count = 0;
     };
-    std::vector<qint64>& laterOf(Keys& keys);
+    bool isUnsettled(Id id) const;
 
     KeyIds m_ids;
     std::vector<Keys> m_keys;
-    std::vector<std::vector<qint64>> m_later;
-    // Lists of m_later that were emptied, to be given out again.
-    std::vector<std::uint32_t> m_freeLater;
+    std::vector<Id> m_unsettled;
+    // By id, when many keys are unsettled at once.
+    std::vector<bool> m_unsettledMask;
 };
+
+template <typename EachRecord> void FirstOccurrences::settle(EachRecord records)
+{
+    if (m_unsettled.empty())
+        return;
+    if (m_unsettled.size() > 8) {
+        m_unsettledMask.assign(m_keys.size(), false);
+        for (Id id : m_unsettled)
+            m_unsettledMask[id] = true;
+    }
+    // The records come in ascending order, so the first one met of a key is its first.
+    records([this](Id id, qint64 order) {
+        if (isUnsettled(id) && m_keys[id].first == kUnknown)
+            m_keys[id].first = order;
+    });
+    m_unsettled.clear();
+    m_unsettledMask.clear();
+}

@@ -52,6 +52,17 @@ void LiveFigures::recompute()
 
 void LiveFigures::changed()
 {
+    // A record taken out may have been the first of its call or square: one pass finds the next.
+    m_calls.settle([this](auto offer) {
+        for (const Entry& entry : m_entries)
+            offer(entry.call, entry.order);
+    });
+    m_squares.settle([this](auto offer) {
+        for (const Entry& entry : m_entries) {
+            if (entry.square != kNotScored)
+                offer(entry.square, entry.order);
+        }
+    });
     if (m_changed)
         m_changed();
 }

@@ -202,7 +202,21 @@ std::vector<Sequence> sequences()
     // Each insert halves the room between two order keys until it runs out.
     for (int i = 0; i < 30; ++i)
         manyInsertsAtOnePlace.push_back(insertAt(1, i % 2 ? "UA3ABC" : "R1X", "KO91AB"));
+    // Twelve calls and squares, each again later; then the first twelve rows go at once, the
+    // longest QSO among them: every key's first record is taken out in one event.
+    std::vector<Step> firstsOfManyKeys;
+    const char* calls[]
+        = { "A1A", "B1B", "C1C", "D1D", "E1E", "F1F", "G1G", "H1H", "I1I", "J1J", "K1K", "L1L" };
+    const char* squares[] = { "KO85TS", "KO91AB", "KP40AA", "JO62AA", "KN88LS", "KO04AA", "LO11AA",
+        "KO95AB", "KO50AA", "KO51AA", "IO91WM", "KO80AA" };
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 12; ++i)
+            firstsOfManyKeys.push_back(append(calls[i], round == 0 ? squares[i] : squares[11 - i]));
+    }
+    firstsOfManyKeys.push_back(deleteRows({ 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 }));
+    firstsOfManyKeys.push_back(deleteAt(0));
     return {
+        { "DeleteTheFirstsOfManyKeysAtOnce", firstsOfManyKeys },
         { "AppendDuplicatesAndNewSquares",
             startLog() + std::vector { append("ua3abc", "KO91EF"), append("UA3ABC", "ko91gh") } },
         { "EditTheCallIntoADuplicate",
