@@ -227,8 +227,17 @@ int openSave(const QString& in, const QString& out)
     const RegionalSettings regional;
     const NameMessages messages;
     LogDocument document(CodePage::system(), regional);
+    StepTimer timer;
+    double openCpu = 0;
+    double saveCpu = 0;
     document.open(in, messages);
-    return document.save(out) ? 0 : 1;
+    const double open = timer.lap(openCpu);
+    const bool saved = document.save(out);
+    const double save = timer.lap(saveCpu);
+    // On the error stream: the Miller script takes the process's own figures.
+    std::fprintf(stderr, "open %.1f ms (processor %.1f), save %.1f ms (processor %.1f)\n", open,
+        openCpu, save, saveCpu);
+    return saved ? 0 : 1;
 }
 
 } // namespace

@@ -5,34 +5,6 @@
 #include "RegionalSettings.h"
 #include "WorkingTable.h"
 
-namespace {
-
-// The usual record - a stored date and a time "hh:mm" - read straight from the record. It
-// gives what the texts would give; any other record goes the long way, through the texts
-// the user would see.
-std::optional<DateTime> storedQsoDate(const WorkingTable& table)
-{
-    const QsoRecord& r = table.currentRecord();
-    if (!r.hasValue(Field::Date))
-        return std::nullopt;
-    const QDate date = r.dateTime(Field::Date)->date();
-    if (!date.isValid() || date.year() < 1000 || date.year() > 9999)
-        return std::nullopt;
-    const std::string_view t = r.textUtf8(Field::Time);
-    const QChar sep = table.regionalSettings().timeSeparator;
-    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    if (t.size() != 5 || sep.unicode() >= 0x80 || t[2] != static_cast<char>(sep.unicode())
-        || !digit(t[0]) || !digit(t[1]) || !digit(t[3]) || !digit(t[4]))
-        return std::nullopt;
-    const int h = (t[0] - '0') * 10 + (t[1] - '0');
-    const int m = (t[3] - '0') * 10 + (t[4] - '0');
-    if (h > 23 || m > 59)
-        return std::nullopt;
-    return DateTime::fromDateAndTime(date, QTime(h, m));
-}
-
-} // namespace
-
 LoadingRules::LoadingRules(const MessageTexts& messages)
     : m_messages(messages)
 {
@@ -44,9 +16,30 @@ bool LoadingRules::beforePost(WorkingTable& table)
     return m_refusal.isEmpty();
 }
 
+std::optional<DateTime> LoadingRules::quickQsoDate(const QsoRecord& r, QChar sep)
+{
+    // The usual record - a stored date and a time "hh:mm" - read straight from the record.
+    if (!r.hasValue(Field::Date))
+        return std::nullopt;
+    const QDate date = r.dateTime(Field::Date)->date();
+    if (!date.isValid() || date.year() < 1000 || date.year() > 9999)
+        return std::nullopt;
+    const std::string_view t = r.textUtf8(Field::Time);
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (t.size() != 5 || sep.unicode() >= 0x80 || t[2] != static_cast<char>(sep.unicode())
+        || !digit(t[0]) || !digit(t[1]) || !digit(t[3]) || !digit(t[4]))
+        return std::nullopt;
+    const int h = (t[0] - '0') * 10 + (t[1] - '0');
+    const int m = (t[3] - '0') * 10 + (t[4] - '0');
+    if (h > 23 || m > 59)
+        return std::nullopt;
+    return DateTime::fromDateAndTime(date, QTime(h, m));
+}
+
 std::optional<QString> LoadingRules::setQsoDate(WorkingTable& table, const MessageTexts& messages)
 {
-    if (const auto quick = storedQsoDate(table)) {
+    if (const auto quick
+        = quickQsoDate(table.currentRecord(), table.regionalSettings().timeSeparator)) {
         table.setValue(Field::QsoDate, *quick);
         return std::nullopt;
     }

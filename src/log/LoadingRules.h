@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DateTime.h"
 #include "TableEvents.h"
 
 #include <QString>
@@ -7,6 +8,7 @@
 #include <optional>
 
 class MessageTexts;
+class QsoRecord;
 class WorkingTable;
 
 // The rules a record copied from a log file passes on its way into a working table: no
@@ -29,6 +31,11 @@ public:
     // they do not read, the field is left alone and the message names the part that failed
     // and both texts.
     static std::optional<QString> setQsoDate(WorkingTable& table, const MessageTexts& messages);
+
+    // The QSO date of a record with a stored date and a time "hh<sep>mm", computed from these
+    // values without the texts; it is what the texts would give. Nothing for any other record,
+    // which takes the long way through setQsoDate.
+    static std::optional<DateTime> quickQsoDate(const QsoRecord& record, QChar timeSeparator);
 
 private:
     const MessageTexts& m_messages;

@@ -10,6 +10,25 @@ int QsoRecord::slotOf(Field field)
     return slotTable[static_cast<std::size_t>(field)];
 }
 
+const std::array<Field, QsoRecord::kTextSlots>& QsoRecord::textFields()
+{
+    static constexpr std::array<Field, kTextSlots> fields { Field::Call, Field::RstRcvd,
+        Field::RstSent, Field::GridSquare, Field::Band, Field::Mode, Field::Time, Field::Cnty,
+        Field::NumberSent, Field::NumberRcvd, Field::NumberAddSent, Field::NumberAddRcvd,
+        Field::MyCall };
+    return fields;
+}
+
+void QsoRecord::setTexts(std::string_view utf8, const std::array<std::uint16_t, kTextSlots>& ends)
+{
+    assert(ends.back() == utf8.size());
+    // Constructed rather than assigned: the buffer gets exactly the bytes of the texts.
+    m_text = std::string(utf8);
+    m_end = ends;
+    for (Field f : textFields())
+        m_present |= static_cast<std::uint16_t>(1U << QsoFields::index(f));
+}
+
 void QsoRecord::clear(Field field)
 {
     if (slotOf(field) >= 0)

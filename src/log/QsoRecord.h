@@ -17,6 +17,11 @@
 class QsoRecord
 {
 public:
+    static constexpr int kTextSlots = 13;
+
+    // The text fields in the order their texts stand in the buffer (record order).
+    static const std::array<Field, kTextSlots>& textFields();
+
     bool hasValue(Field field) const { return (m_present >> QsoFields::index(field)) & 1U; }
     void clear(Field field);
 
@@ -25,6 +30,11 @@ public:
     std::string_view textUtf8(Field field) const;
     void setText(Field field, QStringView text);
     void setTextUtf8(Field field, std::string_view utf8);
+
+    // Every text field at once, each given a value: their UTF-8 texts one after the other in
+    // textFields() order, and the offset where each one ends. A record read from a file is
+    // built so, with one allocation of exactly its size.
+    void setTexts(std::string_view utf8, const std::array<std::uint16_t, kTextSlots>& ends);
 
     std::optional<qint32> integer(Field field) const;
     void setInteger(Field field, qint32 value);
@@ -40,7 +50,6 @@ public:
     bool operator==(const QsoRecord&) const = default;
 
 private:
-    static constexpr int kTextSlots = 13;
     static constexpr std::size_t kUsualTextBytes = 96;
     static int slotOf(Field field);
 

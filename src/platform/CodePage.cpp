@@ -4,13 +4,15 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 
 namespace {
 
-qint64 openedConverters = 0;
+// Counted from every thread that converts (a long log is read on several).
+std::atomic<qint64> openedConverters = 0;
 
 QStringEncoder openEncoder(const QString& name)
 {

@@ -16,17 +16,6 @@ namespace {
     constexpr int kRecordTextSize = 2048;
     constexpr qint64 kTimeZoneCorrection = 0;
 
-    std::string_view trimmed(std::string_view s)
-    {
-        std::size_t b = 0;
-        std::size_t e = s.size();
-        while (b < e && (s[b] == ' ' || s[b] == '\t'))
-            ++b;
-        while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t'))
-            --e;
-        return s.substr(b, e - b);
-    }
-
     // Drops the outer quotes and undoes doubled quotes inside; a lone quote stays.
     QByteArray unquoted(std::string_view t)
     {
@@ -39,28 +28,6 @@ namespace {
                 ++i;
         }
         return out;
-    }
-
-    std::optional<qint32> readInteger(std::string_view t)
-    {
-        std::size_t i = 0;
-        bool negative = false;
-        if (i < t.size() && (t[i] == '+' || t[i] == '-'))
-            negative = t[i++] == '-';
-        if (i == t.size())
-            return std::nullopt;
-        qint64 n = 0;
-        for (; i < t.size(); ++i) {
-            if (t[i] < '0' || t[i] > '9')
-                return std::nullopt;
-            n = n * 10 + (t[i] - '0');
-            if (n > qint64(std::numeric_limits<qint32>::max()) + 1)
-                return std::nullopt;
-        }
-        n = negative ? -n : n;
-        if (n > std::numeric_limits<qint32>::max())
-            return std::nullopt;
-        return static_cast<qint32>(n);
     }
 
     QString fromUtf8(std::string_view s)
@@ -144,6 +111,39 @@ namespace {
     }
 
 } // namespace
+
+std::string_view trimmed(std::string_view s)
+{
+    std::size_t b = 0;
+    std::size_t e = s.size();
+    while (b < e && (s[b] == ' ' || s[b] == '\t'))
+        ++b;
+    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t'))
+        --e;
+    return s.substr(b, e - b);
+}
+
+std::optional<qint32> readInteger(std::string_view t)
+{
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-'))
+        negative = t[i++] == '-';
+    if (i == t.size())
+        return std::nullopt;
+    qint64 n = 0;
+    for (; i < t.size(); ++i) {
+        if (t[i] < '0' || t[i] > '9')
+            return std::nullopt;
+        n = n * 10 + (t[i] - '0');
+        if (n > qint64(std::numeric_limits<qint32>::max()) + 1)
+            return std::nullopt;
+    }
+    n = negative ? -n : n;
+    if (n > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return static_cast<qint32>(n);
+}
 
 QString quoted(const QString& text, bool always)
 {

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
 #include <string_view>
 
 class CodePageTable;
@@ -46,6 +47,12 @@ void appendCell(QByteArray& out,
 // A record's field as a value: no value when the field was never set, the day alone for a
 // date field.
 FieldValue fieldValue(const QsoRecord& record, Field field);
+
+// A cell without the blanks and tabs at its ends.
+std::string_view trimmed(std::string_view cell);
+// A decimal integer with an optional sign; nothing for any other text or a number outside
+// 32 bits.
+std::optional<qint32> readInteger(std::string_view text);
 
 // Text as a cell: quoted, inner quotes doubled, when it holds a separator, a quote, CR or LF.
 QString quoted(const QString& text, bool always = false);

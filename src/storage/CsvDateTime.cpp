@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 namespace CsvDateTime {
 
@@ -19,11 +20,18 @@ namespace {
     // Reads up to six parts: each one a run of exactly the digits found (at most its width),
     // followed by its separator. Two parts are always read; the later ones only while text is
     // left. The character at the very end is passed over untested, as the format always did.
-    template <std::size_t N>
-    std::optional<std::array<int, N>> readParts(QStringView t, const std::array<Part, N>& parts)
+    // A character of the text as UTF-16; the bytes of an ASCII text stand for themselves.
+    char16_t unitAt(QStringView t, qsizetype i) { return t[i].unicode(); }
+    char16_t unitAt(std::string_view t, qsizetype i)
+    {
+        return static_cast<unsigned char>(t[static_cast<std::size_t>(i)]);
+    }
+
+    template <typename Text, std::size_t N>
+    std::optional<std::array<int, N>> readParts(Text t, const std::array<Part, N>& parts)
     {
         std::array<int, N> values {};
-        const qsizetype length = t.size();
+        const auto length = static_cast<qsizetype>(t.size());
         qsizetype i = 1; // 1-based position in t
         for (std::size_t p = 0; p < N; ++p) {
             if (p >= 2 && !(i < length))
@@ -31,18 +39,18 @@ namespace {
             int value = 0;
             int read = 0;
             while (read < parts[p].width && i <= length) {
-                const QChar c = t[i - 1];
+                const char16_t c = unitAt(t, i - 1);
                 if (c < u'0' || c > u'9')
                     return std::nullopt;
-                value = value * 10 + (c.unicode() - u'0');
+                value = value * 10 + (c - u'0');
                 ++read;
                 ++i;
             }
             if (i < length) {
-                const QChar c = t[i - 1];
+                const char16_t c = unitAt(t, i - 1);
                 bool ok = false;
                 for (const char16_t* s = parts[p].separators; *s; ++s)
-                    ok = ok || c == QChar(*s);
+                    ok = ok || c == *s;
                 if (!ok)
                     return std::nullopt;
             }
@@ -63,21 +71,25 @@ namespace {
     constexpr double kSecondsPerDay = 86400.0;
     constexpr double kUnixEpochDays = 25569.0; // 1970-01-01 counted from 1899-12-30
 
+    template <typename Text> std::optional<DateTime> readDateTime(Text text)
+    {
+        // A value that ends before its day keeps day 0 and fails.
+        static constexpr std::array<Part, 6> parts { kYear, kMonth, Part { 2, 1, 31, u" " }, kHour,
+            kMinute, kLastSecond };
+        const auto v = readParts(text, parts);
+        if (!v)
+            return std::nullopt;
+        const QDate date((*v)[0], (*v)[1], (*v)[2]);
+        if ((*v)[2] < 1 || !date.isValid())
+            return std::nullopt;
+        return DateTime::fromDateAndTime(date, QTime((*v)[3], (*v)[4], (*v)[5]));
+    }
+
 } // namespace
 
-std::optional<DateTime> parseDateTime(QStringView text)
-{
-    // A value that ends before its day keeps day 0 and fails.
-    static constexpr std::array<Part, 6> parts { kYear, kMonth, Part { 2, 1, 31, u" " }, kHour,
-        kMinute, kLastSecond };
-    const auto v = readParts(text, parts);
-    if (!v)
-        return std::nullopt;
-    const QDate date((*v)[0], (*v)[1], (*v)[2]);
-    if ((*v)[2] < 1 || !date.isValid())
-        return std::nullopt;
-    return DateTime::fromDateAndTime(date, QTime((*v)[3], (*v)[4], (*v)[5]));
-}
+std::optional<DateTime> parseDateTime(QStringView text) { return readDateTime(text); }
+
+std::optional<DateTime> parseDateTime(std::string_view bytes) { return readDateTime(bytes); }
 
 std::optional<DateTime> parseDate(QStringView text)
 {

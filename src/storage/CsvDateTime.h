@@ -7,6 +7,7 @@
 #include <QStringView>
 
 #include <optional>
+#include <string_view>
 
 // Date and time cells of the log file. The written forms use "-" and ":" whatever the
 // regional settings say, so a file reads the same on every machine.
@@ -14,6 +15,9 @@ namespace CsvDateTime {
 
 // "yyyy-mm-dd hh:nn:ss" and its shorter forms; nothing when the text does not read.
 std::optional<DateTime> parseDateTime(QStringView text);
+// The same from the bytes of a cell whose characters are one byte each (ASCII, or an 8-bit
+// code page, whose other characters are neither digits nor separators).
+std::optional<DateTime> parseDateTime(std::string_view bytes);
 // "yyyy-mm-dd"; "hh:nn:ss" (a time on day 0).
 std::optional<DateTime> parseDate(QStringView text);
 std::optional<DateTime> parseTime(QStringView text);

@@ -94,7 +94,7 @@ bool CsvFileReader::read(const QString& path)
     // The header obeys the length limits of every other line before it becomes a text: a
     // first line of hundreds of megabytes must not be copied, let alone quoted whole in a
     // message. Its cells are names, not values: the cell limit does not apply.
-    checkLine(d, withoutTrailingBreaks(d, 0, headerEnd), 1, 0);
+    checkLine(d, withoutTrailingBreaks(d, 0, headerEnd), 1, 0, m_path);
     m_header = QString::fromUtf8(d, withoutTrailingBreaks(d, 0, headerEnd));
     m_bodyLine = 1;
     for (qsizetype i = 0; i < headerEnd; ++i) {
@@ -107,17 +107,18 @@ bool CsvFileReader::read(const QString& path)
     return true;
 }
 
-void CsvFileReader::checkLine(const char* line, qsizetype size, int lineNo, int separators) const
+void CsvFileReader::checkLine(
+    const char* line, qsizetype size, int lineNo, int separators, const QString& path)
 {
     if (size > kMaxLineChars && utf16Length(line, size) > kMaxLineChars) {
         const QString start = QString::fromUtf8(line, std::min<qsizetype>(size, 160)).left(40);
-        throw CsvError(QStringLiteral("CSV string is too long: %1...").arg(start), lineNo, m_path);
+        throw CsvError(QStringLiteral("CSV string is too long: %1...").arg(start), lineNo, path);
     }
     if (separators >= kMaxCells || size > kMaxLineBytes)
         throw CsvError(QStringLiteral("JvCsvData - Internal Limit of MAXCOLUMNS (%1) reached. CSV "
                                       "Data has too many columns")
                            .arg(kMaxCells),
-            lineNo, m_path);
+            lineNo, path);
 }
 
 void CsvFileReader::readRecords(CsvRecordStore& into)
@@ -163,7 +164,7 @@ void CsvFileReader::readRecords(CsvRecordStore& into)
             continue;
 
         const qsizetype size = end - begin;
-        checkLine(d + begin, size, startLine, sepCount);
+        checkLine(d + begin, size, startLine, sepCount, m_path);
 
         // A record keeps its first 2048 bytes, cut at a character boundary; cells beyond
         // them read as empty.

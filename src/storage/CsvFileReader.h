@@ -31,10 +31,11 @@ public:
     // for a line that is too long or has too many cells; `into` is then incomplete.
     void readRecords(CsvRecordStore& into);
 
-private:
-    // Throws CsvError for a line longer than the limits or with too many cells.
-    void checkLine(const char* line, qsizetype size, int lineNo, int separators) const;
+    // Throws CsvError for a UTF-8 line longer than the limits or with too many cells.
+    static void checkLine(
+        const char* line, qsizetype size, int lineNo, int separators, const QString& path);
 
+private:
     const CodePageTable& m_codePage;
     QString m_path;
     QByteArray m_text; // UTF-8

@@ -32,5 +32,6 @@ void CsvLogWriter::flush()
     if (m_chunk.isEmpty())
         return;
     m_sink.write(m_codePage.fromUtf8(m_chunk));
-    m_chunk.clear();
+    // Emptied, not freed: a fresh block for every chunk costs a page fault per page.
+    m_chunk.resize(0);
 }

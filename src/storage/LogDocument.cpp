@@ -4,13 +4,13 @@
 #include "CodePage.h"
 #include "CsvError.h"
 #include "CsvTable.h"
-#include "LoadingRules.h"
 #include "LogDocumentObserver.h"
-#include "TableTransfer.h"
+#include "LogFileLoader.h"
 
 #include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
 
 LogDocument::LogDocument(const CodePage& codePage, const RegionalSettings& regional)
     : m_codePage(codePage)
@@ -61,38 +61,19 @@ LogDocument::OpenReport LogDocument::open(const QString& path, const MessageText
     if (!QFileInfo::exists(path))
         throw CsvError(
             QStringLiteral("Cannot open file \"%1\". %2").arg(path, u"No such file"), 0, path);
-    CsvTable mdCsvLog(&m_codePage);
-    mdCsvLog.loadFromFile(path);
-
-    // The records go into a table of their own first: the open log is not touched until
-    // every record of the file is in.
-    WorkingTable loaded(&m_codePage);
-    loaded.setRegionalSettings(&m_regional);
-    LoadingRules rules(messages);
-    loaded.setEvents(&rules);
-    TableTransfer::LostCharacters lost;
-    int copied = 0;
-    try {
-        copied = TableTransfer::loadFromDataSet(loaded, mdCsvLog, &lost);
-    } catch (const AppError& e) {
-        throw AppError(
-            e.reason(), path, e.line() > 0 ? e.line() : mdCsvLog.lineOf(loaded.recordCount()));
-    } catch (const std::exception& e) {
-        throw AppError(QString::fromUtf8(e.what()), path, mdCsvLog.lineOf(loaded.recordCount()));
-    }
-    if (copied < mdCsvLog.recordCount()) {
-        const QString reason = rules.refusal().isEmpty()
-            ? QStringLiteral("The record could not be taken into the log")
-            : rules.refusal();
-        throw AppError(reason, path, mdCsvLog.lineOf(copied));
-    }
+    // The file's records are read into a vector of their own first: the open log is not
+    // touched until every record of the file is in.
+    std::optional<LogFileLoader::Loaded> loaded
+        = LogFileLoader(m_codePage, m_regional, messages).load(path);
+    if (!loaded)
+        loaded = LogFileLoader::readThroughTable(path, m_codePage, m_regional, messages);
 
     OpenReport report;
-    report.records = copied;
-    report.valuesWithLostCharacters = lost.values;
-    report.firstLostLine = lost.values > 0 ? mdCsvLog.lineOf(lost.firstRecord) : 0;
+    report.records = static_cast<int>(loaded->records.size());
+    report.valuesWithLostCharacters = loaded->valuesWithLostCharacters;
+    report.firstLostLine = loaded->firstLostLine;
 
-    mdLog.replaceRecords(loaded.takeRecords());
+    mdLog.replaceRecords(std::move(loaded->records));
     requireDates();
     SetCurrentFileName(path);
     setModified(false);

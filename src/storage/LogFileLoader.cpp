@@ -1,0 +1,349 @@
+#include "LogFileLoader.h"
+
+#include "CodePage.h"
+#include "CodePageTable.h"
+#include "CsvError.h"
+#include "CsvFieldDef.h"
+#include "CsvFileReader.h"
+#include "CsvHeader.h"
+#include "CsvTable.h"
+#include "LoadingRules.h"
+#include "LogRangeParser.h"
+#include "RegionalSettings.h"
+#include "TableTransfer.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <exception>
+#include <iterator>
+#include <memory>
+#include <thread>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// A file smaller than this is read on one core: starting a thread would cost more.
+constexpr qsizetype kSplitSize = qsizetype(1) << 20;
+
+// The end of the line that starts at `begin`: the first CR or LF outside quotes.
+qsizetype lineEnd(const char* d, qsizetype n, qsizetype begin)
+{
+    bool quoted = false;
+    for (qsizetype i = begin; i < n; ++i) {
+        const char c = d[i];
+        if (c == '"')
+            quoted = !quoted;
+        else if ((c == '\r' || c == '\n') && !quoted)
+            return i;
+    }
+    return n;
+}
+
+// The first offset after a line feed at or after `from`; n when there is none.
+qsizetype afterLineFeed(const char* d, qsizetype n, qsizetype from)
+{
+    if (from >= n)
+        return n;
+    const void* lf = std::memchr(d + from, '\n', static_cast<std::size_t>(n - from));
+    return lf ? static_cast<const char*>(lf) - d + 1 : n;
+}
+
+// How many records a stretch of the body will give, from the lines in its first bytes.
+std::size_t expectedRecords(const char* d, qsizetype begin, qsizetype end)
+{
+    const qsizetype sample = std::min<qsizetype>(end - begin, 1 << 16);
+    const auto lines = std::count(d + begin, d + begin + sample, '\n');
+    if (sample <= 0 || lines == 0)
+        return 16;
+    return static_cast<std::size_t>((end - begin) / (sample / lines + 1)) + 16;
+}
+
+// Gives the file's pages in [begin, end) back to the system: the records hold their own copies.
+// They are read from the file again, should they be needed once more.
+void releasePages(const char* begin, const char* end)
+{
+#ifdef __linux__
+    static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto b = (reinterpret_cast<std::uintptr_t>(begin) + page - 1) / page * page;
+    const auto e = reinterpret_cast<std::uintptr_t>(end) / page * page;
+    if (e > b)
+        ::madvise(reinterpret_cast<void*>(b), e - b, MADV_DONTNEED);
+#else
+    Q_UNUSED(begin);
+    Q_UNUSED(end);
+#endif
+}
+
+// Asks for large pages behind a long vector of records: a million records would otherwise
+// take tens of thousands of page faults, each far dearer than the bytes it brings.
+void adviseLargePages(const std::vector<QsoRecord>& records)
+{
+#ifdef __linux__
+    constexpr std::uintptr_t large = std::uintptr_t(2) << 20;
+    const auto begin = reinterpret_cast<std::uintptr_t>(records.data());
+    const auto b = (begin + large - 1) / large * large;
+    const auto e = (begin + records.capacity() * sizeof(QsoRecord)) / large * large;
+    if (e > b)
+        ::madvise(reinterpret_cast<void*>(b), e - b, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(records);
+#endif
+}
+
+} // namespace
+
+LogFileLoader::LogFileLoader(
+    const CodePage& codePage, const RegionalSettings& regional, const MessageTexts& messages)
+    : m_codePage(codePage)
+    , m_regional(regional)
+    , m_messages(messages)
+{
+}
+
+std::vector<qsizetype> LogFileLoader::splitsFor(qsizetype size)
+{
+    const unsigned cores = std::max(1U, std::min(2U, std::thread::hardware_concurrency()));
+    if (cores < 2 || size < kSplitSize)
+        return {};
+    return { size / 2 };
+}
+
+std::optional<LogFileLoader::Loaded> LogFileLoader::load(const QString& path) const
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return Loaded {};
+    QFile file(path);
+    if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
+        const QString reason = info.isDir() ? QStringLiteral("Is a directory") : file.errorString();
+        throw CsvError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason), 0, path);
+    }
+    const qint64 size = file.size();
+    // Mapped rather than read: the pages behind the lines read are given back as the records
+    // grow, so the log is not held twice.
+    if (size > 0) {
+        if (uchar* mapped = file.map(0, size)) {
+            const QByteArrayView bytes(reinterpret_cast<const char*>(mapped), size);
+            auto loaded = read(bytes, path, splitsFor(size), true);
+            file.unmap(mapped);
+            return loaded;
+        }
+    }
+    const QByteArray raw = file.readAll();
+    if (file.error() != QFileDevice::NoError || (raw.isEmpty() && size > 0))
+        throw CsvError(QStringLiteral("Can't read CSV file %1").arg(path), 0, path);
+    return read(raw, path, splitsFor(raw.size()), false);
+}
+
+std::optional<LogFileLoader::Loaded> LogFileLoader::loadBytes(
+    QByteArrayView bytes, const QString& path, const std::vector<qsizetype>& splits) const
+{
+    return read(bytes, path, splits, false);
+}
+
+std::optional<LogFileLoader::Loaded> LogFileLoader::read(QByteArrayView bytes,
+    const QString& path,
+    const std::vector<qsizetype>& splits,
+    bool mapped) const
+{
+    const char* d = bytes.data();
+    qsizetype n = bytes.size();
+    LogLineFormat format;
+    // A first line that starts with the byte-order mark makes the whole file UTF-8.
+    format.utf8 = lineEnd(d, n, 0) >= 4 && bytes.startsWith("\xEF\xBB\xBF");
+    const qsizetype bom = format.utf8 ? 3 : 0;
+    d += bom;
+    n -= bom;
+    if (!format.utf8 && !m_codePage.isSingleByte())
+        return std::nullopt;
+    const CodePageTable table(m_codePage);
+    format.codePage = &m_codePage;
+    format.table = &table;
+    format.regional = &m_regional;
+    format.path = path;
+
+    // The header, checked as any other line before it becomes a text.
+    const qsizetype headerEnd = lineEnd(d, n, 0);
+    qsizetype headerSize = headerEnd;
+    while (headerSize > 0 && (d[headerSize - 1] == '\r' || d[headerSize - 1] == '\n'))
+        --headerSize;
+    const QByteArray headerBytes(d, headerSize);
+    const QByteArray headerUtf8 = format.utf8 ? headerBytes : table.toUtf8(headerBytes);
+    CsvFileReader::checkLine(headerUtf8.constData(), headerUtf8.size(), 1, 0, path);
+    QString header = QString::fromUtf8(headerUtf8);
+    format.columns = CsvFieldDef::parse(CsvFieldDef::program(), path);
+    if (header.isEmpty())
+        header = CsvHeader::fromColumns(format.columns);
+    CsvHeader::process(header, format.columns, path);
+    format.physical.fill(-1);
+    for (const CsvColumn& column : format.columns) {
+        const auto field = QsoFields::byName(column.name);
+        int& physical = format.physical[static_cast<std::size_t>(QsoFields::index(*field))];
+        if (physical < 0)
+            physical = column.physical;
+    }
+    if (!format.utf8)
+        format.prepareBytes();
+
+    int bodyLine = 1;
+    for (qsizetype i = 0; i < headerEnd; ++i) {
+        if (d[i] == '\n' || (d[i] == '\r' && !(i + 1 < headerEnd && d[i + 1] == '\n')))
+            ++bodyLine;
+    }
+    qsizetype bodyBegin = headerEnd;
+    if (headerEnd < n) {
+        ++bodyLine;
+        bodyBegin += d[headerEnd] == '\r' && headerEnd + 1 < n && d[headerEnd + 1] == '\n' ? 2 : 1;
+    }
+
+    // Ranges begin after a line feed; whether that is where a line begins is known only when
+    // the range before has been read to there (a quoted value may hold line breaks).
+    std::vector<qsizetype> starts { bodyBegin };
+    for (qsizetype split : splits) {
+        const qsizetype start = afterLineFeed(d, n, std::max(split - bom, bodyBegin));
+        if (start > starts.back() && start < n)
+            starts.push_back(start);
+    }
+    const std::size_t count = starts.size();
+    std::vector<LogRange> ranges(count);
+    std::vector<std::unique_ptr<LogRangeParser>> parsers;
+    const std::size_t records = expectedRecords(d, bodyBegin, n);
+    for (std::size_t i = 0; i < count; ++i) {
+        const qsizetype stop = i + 1 < count ? starts[i + 1] : n;
+        ranges[i].next = starts[i];
+        ranges[i].line = i == 0 ? bodyLine : 0;
+        // The first range's records become the log's: room for all of them, and for the QSOs
+        // typed after the open (the first post must not move every record of a long log).
+        ranges[i].records.reserve(
+            i == 0 ? records + records / 16 + 64 : expectedRecords(d, starts[i], stop) * 9 / 8);
+        adviseLargePages(ranges[i].records);
+        parsers.push_back(std::make_unique<LogRangeParser>(format));
+        if (mapped) {
+            const char* base = d + starts[i];
+            parsers.back()->setRelease([base, d](qsizetype upTo) { releasePages(base, d + upTo); });
+        }
+    }
+
+    std::vector<std::exception_ptr> errors(count);
+    {
+        std::vector<std::jthread> threads;
+        for (std::size_t i = 1; i < count; ++i) {
+            const qsizetype stop = i + 1 < count ? starts[i + 1] : n;
+            threads.emplace_back([&, i, stop] {
+                try {
+                    parsers[i]->parse(d, n, stop, ranges[i]);
+                } catch (...) {
+                    errors[i] = std::current_exception();
+                }
+            });
+        }
+        try {
+            parsers[0]->parse(d, n, count > 1 ? starts[1] : n, ranges[0]);
+        } catch (...) {
+            errors[0] = std::current_exception();
+        }
+    }
+    for (const std::exception_ptr& e : errors) {
+        if (e)
+            std::rethrow_exception(e);
+    }
+
+    // Joined in file order. A range counts only when the one before ended exactly where it
+    // begins; otherwise the one before reads on through it.
+    LogRange& all = ranges[0];
+    for (std::size_t i = 1; i < count && !all.failed; ++i) {
+        const qsizetype stop = i + 1 < count ? starts[i + 1] : n;
+        LogRange& next = ranges[i];
+        if (all.next != starts[i]) {
+            next.records = {};
+            parsers[0]->parse(d, n, stop, all);
+            continue;
+        }
+        const int offset = all.line;
+        if (next.lostValues > 0 && all.lostValues == 0)
+            all.firstLostLine = next.firstLostLine + offset;
+        all.lostValues += next.lostValues;
+        if (next.recordFailed && !all.recordFailed) {
+            all.recordFailed = true;
+            all.refusal = next.refusal;
+            all.recordError = next.recordError;
+            all.recordLine = next.recordLine + offset;
+            all.recordBegin = next.recordBegin;
+            all.recordSize = next.recordSize;
+        }
+        if (next.failed) {
+            all.failed = true;
+            all.failure = next.failure;
+            all.failureLine = next.failureLine + offset;
+        }
+        if (!all.recordFailed && !all.failed) {
+            all.records.reserve(all.records.size() + next.records.size());
+            std::move(next.records.begin(), next.records.end(), std::back_inserter(all.records));
+        }
+        next.records = {};
+        all.next = next.next;
+        all.line = next.line + offset;
+    }
+
+    // The file is read whole before any record is copied: a line the file table cannot read
+    // wins over a record the rules refuse, wherever the two stand.
+    if (all.failed)
+        throw CsvError(all.failure, all.failureLine, path);
+    if (all.recordFailed) {
+        const QString reason = all.refusal
+            ? parsers[0]->refusalOf(d + all.recordBegin, all.recordSize, all.recordLine, m_messages)
+            : all.recordError;
+        throw AppError(reason, path, all.recordLine);
+    }
+    Loaded loaded;
+    const std::size_t total = all.records.size();
+    if (all.records.capacity() < total + total / 16 + 64)
+        all.records.reserve(total + total / 16 + 64);
+    loaded.records = std::move(all.records);
+    loaded.valuesWithLostCharacters = all.lostValues;
+    loaded.firstLostLine = all.lostValues > 0 ? all.firstLostLine : 0;
+    return loaded;
+}
+
+LogFileLoader::Loaded LogFileLoader::readThroughTable(const QString& path,
+    const CodePage& codePage,
+    const RegionalSettings& regional,
+    const MessageTexts& messages)
+{
+    CsvTable mdCsvLog(&codePage);
+    mdCsvLog.loadFromFile(path);
+
+    WorkingTable loaded(&codePage);
+    loaded.setRegionalSettings(&regional);
+    LoadingRules rules(messages);
+    loaded.setEvents(&rules);
+    TableTransfer::LostCharacters lost;
+    int copied = 0;
+    try {
+        copied = TableTransfer::loadFromDataSet(loaded, mdCsvLog, &lost);
+    } catch (const AppError& e) {
+        throw AppError(
+            e.reason(), path, e.line() > 0 ? e.line() : mdCsvLog.lineOf(loaded.recordCount()));
+    } catch (const std::exception& e) {
+        throw AppError(QString::fromUtf8(e.what()), path, mdCsvLog.lineOf(loaded.recordCount()));
+    }
+    if (copied < mdCsvLog.recordCount()) {
+        const QString reason = rules.refusal().isEmpty()
+            ? QStringLiteral("The record could not be taken into the log")
+            : rules.refusal();
+        throw AppError(reason, path, mdCsvLog.lineOf(copied));
+    }
+    Loaded result;
+    result.valuesWithLostCharacters = lost.values;
+    result.firstLostLine = lost.values > 0 ? mdCsvLog.lineOf(lost.firstRecord) : 0;
+    result.records = loaded.takeRecords();
+    return result;
+}

@@ -1,0 +1,357 @@
+#include "LogRangeParser.h"
+
+#include "AppError.h"
+#include "CodePage.h"
+#include "CodePageTable.h"
+#include "CsvCellCodec.h"
+#include "CsvDateTime.h"
+#include "CsvError.h"
+#include "CsvFileReader.h"
+#include "CsvTable.h"
+#include "MessageTexts.h"
+#include "RegionalSettings.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+constexpr int kMaxCells = CsvFileReader::kMaxCells;
+constexpr qsizetype kRecordTextSize = CsvFileReader::kRecordTextSize;
+// Bytes of a release step: the file's pages behind the lines read are given back this often.
+constexpr qsizetype kReleaseStep = qsizetype(8) << 20;
+
+// The names stand for the texts: a parser on another thread must not ask the window for
+// them. A refusal is worded again on the window's thread (refusalOf).
+struct NameMessages : MessageTexts
+{
+    QString message(const QString& name) const override { return name; }
+};
+
+qsizetype withoutTrailingBreaks(const char* d, qsizetype begin, qsizetype end)
+{
+    while (end > begin && (d[end - 1] == '\r' || d[end - 1] == '\n'))
+        --end;
+    return end;
+}
+
+bool isAscii(std::string_view s)
+{
+    return CodePage::isAscii(QByteArrayView(s.data(), static_cast<qsizetype>(s.size())));
+}
+
+QString fromUtf8(std::string_view s)
+{
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// A record's line as the file table keeps it: its UTF-8 text cut to 2048 bytes at a
+// character boundary, and the separators within them.
+struct Utf8Line
+{
+    QByteArray text;
+    std::array<std::uint16_t, kMaxCells> seps {};
+    int sepCount = 0;
+    qsizetype kept = 0;
+    int keptSeps = 0;
+
+    std::string_view cell(int index) const
+    {
+        if (index < 0 || index > keptSeps)
+            return {};
+        const int start = index == 0 ? 0 : seps[static_cast<std::size_t>(index - 1)] + 1;
+        const auto end = index < keptSeps ? seps[static_cast<std::size_t>(index)] : kept;
+        return std::string_view(text.constData() + start, static_cast<std::size_t>(end - start));
+    }
+};
+
+// Converts and splits a line, and checks it as the file table does (throws CsvError).
+Utf8Line utf8Line(const LogLineFormat& format, const char* line, qsizetype size, int lineNo)
+{
+    Utf8Line l;
+    l.text = format.utf8 ? QByteArray(line, size) : format.table->toUtf8(QByteArray(line, size));
+    const char* d = l.text.constData();
+    const qsizetype n = l.text.size();
+    bool quoted = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (d[i] == '"') {
+            quoted = !quoted;
+        } else if (d[i] == ';' && !quoted) {
+            if (l.sepCount < kMaxCells && i < CsvFileReader::kMaxLineBytes)
+                l.seps[static_cast<std::size_t>(l.sepCount)] = static_cast<std::uint16_t>(i);
+            ++l.sepCount;
+        }
+    }
+    CsvFileReader::checkLine(d, n, lineNo, l.sepCount, format.path);
+    l.kept = std::min<qsizetype>(n, kRecordTextSize);
+    while (l.kept < n && l.kept > 0 && (static_cast<unsigned char>(d[l.kept]) & 0xC0) == 0x80)
+        --l.kept;
+    l.keptSeps = l.sepCount;
+    while (l.keptSeps > 0 && l.seps[static_cast<std::size_t>(l.keptSeps - 1)] >= l.kept)
+        --l.keptSeps;
+    return l;
+}
+
+// The record of a line the long way: every cell decoded as the file table decodes it, set into
+// a new record of a working table and posted through the loading rules. Returns the refusal
+// (empty when the record was posted); `lost` counts the values that lost characters.
+QString postThroughTable(const LogLineFormat& format,
+    const std::vector<std::pair<Field, const CsvColumn*>>& columnFields,
+    const Utf8Line& line,
+    const MessageTexts& messages,
+    std::vector<QsoRecord>* into,
+    int& lost)
+{
+    WorkingTable table(format.codePage);
+    table.setRegionalSettings(format.regional);
+    LoadingRules rules(messages);
+    table.setEvents(&rules);
+    table.append();
+    for (const auto& [field, column] : columnFields) {
+        bool lostHere = false;
+        FieldValue value = CsvCellCodec::decode(line.cell(column->physical), *column,
+            CsvTable::fieldDef(field), *format.table, format.path, &lostHere);
+        lost += lostHere ? 1 : 0;
+        // A date field takes the date of a stored date-time.
+        if (QsoFields::def(field).type == FieldType::Date) {
+            if (const auto* d = std::get_if<DateTime>(&value))
+                value = d->dateOnly();
+        }
+        table.setValue(field, value);
+    }
+    if (!table.post()) {
+        const QString refusal = rules.refusal();
+        return refusal.isEmpty() ? QStringLiteral("The record could not be taken into the log")
+                                 : refusal;
+    }
+    if (into)
+        into->push_back(std::move(table.takeRecords().front()));
+    return {};
+}
+
+} // namespace
+
+void LogLineFormat::prepareBytes()
+{
+    for (int b = 0; b < 256; ++b) {
+        // The byte as the file table would read it in a text cell of its own.
+        const QString read = QString::fromUtf8(table->toUtf8(QByteArray(1, static_cast<char>(b))));
+        bool lost = false;
+        const QByteArray held = codePage->truncated(table->fitted(read, 1, &lost), 1).toUtf8();
+        ByteText& t = byteText[static_cast<std::size_t>(b)];
+        t.size = static_cast<std::uint8_t>(std::min<qsizetype>(held.size(), 3));
+        std::copy_n(held.constData(), t.size, t.bytes.begin());
+        t.lost = lost;
+    }
+}
+
+LogRangeParser::LogRangeParser(const LogLineFormat& format)
+    : m_format(format)
+{
+    for (const CsvColumn& column : format.columns) {
+        if (const auto field = QsoFields::byName(column.name))
+            m_columnFields.emplace_back(*field, &column);
+    }
+    m_text.reserve(4096);
+}
+
+void LogRangeParser::noteLost(int values, int lineNo, LogRange& range) const
+{
+    if (values == 0)
+        return;
+    if (range.lostValues == 0)
+        range.firstLostLine = lineNo;
+    range.lostValues += values;
+}
+
+void LogRangeParser::parse(const char* d, qsizetype n, qsizetype stop, LogRange& range)
+{
+    // A plain line is at most this long: every byte of the code page takes at most three in
+    // UTF-8, and the file table keeps 2048 bytes of a line.
+    const qsizetype plainSize = m_format.utf8 ? kRecordTextSize : kRecordTextSize / 3;
+    std::array<std::uint16_t, kMaxCells> seps {};
+    qsizetype pos = range.next;
+    int lineNo = range.line;
+    qsizetype released = pos;
+    while (pos < n && pos < stop && !range.failed) {
+        const qsizetype begin = pos;
+        const int startLine = lineNo;
+        bool quoted = false;
+        int sepCount = 0;
+        // Lines and cells are split in one pass: a quote pair inside quotes leaves the
+        // state as it was, just as two flips do.
+        for (; pos < n; ++pos) {
+            const char c = d[pos];
+            if (c == '"') {
+                quoted = !quoted;
+            } else if (c == ';') {
+                if (!quoted) {
+                    if (sepCount < kMaxCells)
+                        seps[static_cast<std::size_t>(sepCount)]
+                            = static_cast<std::uint16_t>(std::min<qsizetype>(pos - begin, 0xFFFF));
+                    ++sepCount;
+                }
+            } else if (c == '\r' || c == '\n') {
+                if (!quoted)
+                    break;
+                if (c == '\n' || !(pos + 1 < n && d[pos + 1] == '\n'))
+                    ++lineNo;
+            }
+        }
+        const qsizetype end = withoutTrailingBreaks(d, begin, pos);
+        if (pos < n) {
+            ++lineNo;
+            pos += d[pos] == '\r' && pos + 1 < n && d[pos + 1] == '\n' ? 2 : 1;
+        }
+        if (end == begin)
+            continue;
+        const qsizetype size = end - begin;
+        const bool plain = size <= plainSize && sepCount < kMaxCells;
+        // Once a record failed, a plain line cannot fail the reading any more: it is skipped.
+        if (plain && range.recordFailed)
+            continue;
+        if (!plain || !fastRecord(d + begin, size, seps.data(), sepCount, startLine, range))
+            slowLine(d, begin, size, startLine, range);
+        if (m_release && pos - released >= kReleaseStep) {
+            released = pos;
+            m_release(begin);
+        }
+    }
+    range.next = pos;
+    range.line = lineNo;
+}
+
+bool LogRangeParser::appendText(std::string_view t, int size)
+{
+    const bool quotedCell = t.size() >= 2 && t.front() == '"' && t.back() == '"';
+    const std::string_view s = quotedCell ? t.substr(1, t.size() - 2) : t;
+    if (m_format.utf8 && !isAscii(s)) {
+        // UTF-8 beyond ASCII: the code page's own conversion decides what it holds.
+        std::string inner;
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            inner += s[i];
+            if (quotedCell && s[i] == '"' && i + 1 < s.size() && s[i + 1] == '"')
+                ++i;
+        }
+        bool lost = false;
+        const QString held
+            = m_format.codePage->truncated(m_format.table->fitted(fromUtf8(inner),
+                                               std::min<qsizetype>(size, kRecordTextSize), &lost),
+                size);
+        m_text += held.toUtf8().toStdString();
+        return lost;
+    }
+    bool lost = false;
+    int chars = 0;
+    for (std::size_t i = 0; i < s.size() && chars < size; ++i, ++chars) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        if (m_format.utf8) {
+            m_text += static_cast<char>(b);
+        } else {
+            const LogLineFormat::ByteText& bt = m_format.byteText[b];
+            m_text.append(bt.bytes.data(), bt.size);
+            lost = lost || bt.lost;
+        }
+        // Inside quotes a doubled quote stands for one.
+        if (quotedCell && b == '"' && i + 1 < s.size() && s[i + 1] == '"')
+            ++i;
+    }
+    return lost;
+}
+
+bool LogRangeParser::fastRecord(const char* line,
+    qsizetype size,
+    const std::uint16_t* seps,
+    int sepCount,
+    int lineNo,
+    LogRange& range)
+{
+    const auto cell = [&](Field field) -> std::string_view {
+        const int index = m_format.physical[static_cast<std::size_t>(QsoFields::index(field))];
+        if (index < 0 || index > sepCount)
+            return {};
+        const int start = index == 0 ? 0 : seps[index - 1] + 1;
+        const qsizetype end = index < sepCount ? seps[index] : size;
+        return CsvCellCodec::trimmed(
+            std::string_view(line + start, static_cast<std::size_t>(end - start)));
+    };
+
+    QsoRecord record;
+    m_text.clear();
+    std::array<std::uint16_t, QsoRecord::kTextSlots> ends {};
+    int lost = 0;
+    for (int slot = 0; slot < QsoRecord::kTextSlots; ++slot) {
+        const Field field = QsoRecord::textFields()[static_cast<std::size_t>(slot)];
+        lost += appendText(cell(field), QsoFields::def(field).size) ? 1 : 0;
+        ends[static_cast<std::size_t>(slot)] = static_cast<std::uint16_t>(m_text.size());
+    }
+    record.setTexts(m_text, ends);
+
+    const std::string_view id = cell(Field::Id);
+    if (!id.empty()) {
+        if (const auto n = CsvCellCodec::readInteger(id))
+            record.setInteger(Field::Id, *n);
+    }
+    // LOG_QSO_DATE as the file holds it does not count: the loading rules set it from the
+    // date and the time.
+    const std::string_view date = cell(Field::Date);
+    if (!date.empty()) {
+        const auto value = m_format.utf8 && !isAscii(date)
+            ? CsvDateTime::parseDateTime(QStringView(fromUtf8(date)))
+            : CsvDateTime::parseDateTime(date);
+        if (value)
+            record.setDateTime(Field::Date, value->dateOnly());
+    }
+    const auto qsoDate = LoadingRules::quickQsoDate(record, m_format.regional->timeSeparator);
+    if (!qsoDate)
+        return false;
+    record.setDateTime(Field::QsoDate, *qsoDate);
+    range.records.push_back(std::move(record));
+    noteLost(lost, lineNo, range);
+    return true;
+}
+
+void LogRangeParser::slowLine(
+    const char* d, qsizetype begin, qsizetype size, int lineNo, LogRange& range)
+{
+    Utf8Line line;
+    try {
+        line = utf8Line(m_format, d + begin, size, lineNo);
+    } catch (const CsvError& e) {
+        range.failed = true;
+        range.failure = e.message();
+        range.failureLine = e.line();
+        return;
+    }
+    if (range.recordFailed)
+        return;
+    const NameMessages names;
+    int lost = 0;
+    try {
+        const QString refusal
+            = postThroughTable(m_format, m_columnFields, line, names, &range.records, lost);
+        if (refusal.isEmpty()) {
+            noteLost(lost, lineNo, range);
+            return;
+        }
+        range.refusal = true;
+    } catch (const AppError& e) {
+        range.recordError = e.reason();
+        if (e.line() > 0)
+            lineNo = e.line();
+    } catch (const std::exception& e) {
+        range.recordError = QString::fromUtf8(e.what());
+    }
+    range.recordFailed = true;
+    range.recordLine = lineNo;
+    range.recordBegin = begin;
+    range.recordSize = size;
+}
+
+QString LogRangeParser::refusalOf(
+    const char* line, qsizetype size, int lineNo, const MessageTexts& messages) const
+{
+    int lost = 0;
+    return postThroughTable(
+        m_format, m_columnFields, utf8Line(m_format, line, size, lineNo), messages, nullptr, lost);
+}
