@@ -21,10 +21,17 @@ std::optional<DateTime> LoadingRules::quickQsoDate(const QsoRecord& r, QChar sep
     // The usual record - a stored date and a time "hh:mm" - read straight from the record.
     if (!r.hasValue(Field::Date))
         return std::nullopt;
-    const QDate date = r.dateTime(Field::Date)->date();
-    if (!date.isValid() || date.year() < 1000 || date.year() > 9999)
+    return quickQsoDate(r.dateTime(Field::Date)->days(), r.textUtf8(Field::Time), sep);
+}
+
+std::optional<DateTime> LoadingRules::quickQsoDate(double dateDays, std::string_view t, QChar sep)
+{
+    // A stored date is a whole day. Years 1000 to 9999 only: the texts give other years
+    // otherwise.
+    static const double firstDay = DateTime::fromDate(QDate(1000, 1, 1)).days();
+    static const double lastDay = DateTime::fromDate(QDate(9999, 12, 31)).days();
+    if (!(dateDays >= firstDay && dateDays <= lastDay))
         return std::nullopt;
-    const std::string_view t = r.textUtf8(Field::Time);
     const auto digit = [](char c) { return c >= '0' && c <= '9'; };
     if (t.size() != 5 || sep.unicode() >= 0x80 || t[2] != static_cast<char>(sep.unicode())
         || !digit(t[0]) || !digit(t[1]) || !digit(t[3]) || !digit(t[4]))
@@ -33,7 +40,10 @@ std::optional<DateTime> LoadingRules::quickQsoDate(const QsoRecord& r, QChar sep
     const int m = (t[3] - '0') * 10 + (t[4] - '0');
     if (h > 23 || m > 59)
         return std::nullopt;
-    return DateTime::fromDateAndTime(date, QTime(h, m));
+    // As DateTime::fromDateAndTime(date, QTime(h, m)) gives it, for a day after day 0.
+    constexpr qint64 msPerDay = 24LL * 60 * 60 * 1000;
+    const double time = static_cast<double>((h * 60 + m) * 60000) / static_cast<double>(msPerDay);
+    return DateTime(dateDays >= 0 ? dateDays + time : dateDays - time);
 }
 
 std::optional<QString> LoadingRules::setQsoDate(WorkingTable& table, const MessageTexts& messages)

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <optional>
+#include <string_view>
 
 class MessageTexts;
 class QsoRecord;
@@ -36,6 +37,9 @@ public:
     // values without the texts; it is what the texts would give. Nothing for any other record,
     // which takes the long way through setQsoDate.
     static std::optional<DateTime> quickQsoDate(const QsoRecord& record, QChar timeSeparator);
+    // The same from the stored date's day number and the time's text.
+    static std::optional<DateTime> quickQsoDate(
+        double dateDays, std::string_view time, QChar timeSeparator);
 
 private:
     const MessageTexts& m_messages;

@@ -18,6 +18,9 @@ std::optional<DateTime> parseDateTime(QStringView text);
 // The same from the bytes of a cell whose characters are one byte each (ASCII, or an 8-bit
 // code page, whose other characters are neither digits nor separators).
 std::optional<DateTime> parseDateTime(std::string_view bytes);
+// The day of such a cell, its time dropped: parseDateTime(bytes)->dateOnly(), worked out from
+// the digits alone.
+std::optional<DateTime> parseDateTimeDay(std::string_view bytes);
 // "yyyy-mm-dd"; "hh:nn:ss" (a time on day 0).
 std::optional<DateTime> parseDate(QStringView text);
 std::optional<DateTime> parseTime(QStringView text);
@@ -27,6 +30,9 @@ QString formatDate(DateTime value);
 QString formatTime(DateTime value);
 // Appends "yyyy-mm-dd hh:nn:ss" in ASCII.
 void appendDateTime(QByteArray& out, DateTime value);
+// Writes the same at `out` (room for 40 bytes), the time 00:00:00 for `dayOnly`; returns the
+// end of what was written.
+char* writeDateTime(char* out, DateTime value, bool dayOnly = false);
 
 // Whole seconds since 1970-01-01 00:00:00 as eight upper-case hexadecimal digits; empty
 // when the count does not fit 32 bits.

@@ -10,6 +10,7 @@
 
 #include "AtomicFileWriter.h"
 #include "CsvLogWriter.h"
+#include "LogFileWriter.h"
 #include "WorkingTable.h"
 
 #include <optional>
@@ -152,6 +153,10 @@ void CsvTable::writeTo(ByteSink& sink)
 void CsvTable::writeLog(const WorkingTable& log, ByteSink& sink)
 {
     open();
+    if (codePage().isSingleByte() && m_fieldDef == CsvFieldDef::program()) {
+        LogFileWriter(codePage()).write(log, sink);
+        return;
+    }
     CsvLogWriter out(codePage(), sink);
     out.writeLine(CsvHeader::fromColumns(m_columns).toUtf8());
     for (int i = 0; i < log.recordCount(); ++i) {

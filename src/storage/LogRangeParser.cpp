@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -20,6 +21,14 @@ constexpr int kMaxCells = CsvFileReader::kMaxCells;
 constexpr qsizetype kRecordTextSize = CsvFileReader::kRecordTextSize;
 // Bytes of a release step: the file's pages behind the lines read are given back this often.
 constexpr qsizetype kReleaseStep = qsizetype(8) << 20;
+
+// The bytes that split lines and cells.
+constexpr std::array<bool, 256> kSpecial = [] {
+    std::array<bool, 256> special {};
+    for (const char c : { '"', ';', '\r', '\n' })
+        special[static_cast<unsigned char>(c)] = true;
+    return special;
+}();
 
 // The names stand for the texts: a parser on another thread must not ask the window for
 // them. A refusal is worded again on the window's thread (refusalOf).
@@ -182,6 +191,8 @@ void LogRangeParser::parse(const char* d, qsizetype n, qsizetype stop, LogRange&
         // state as it was, just as two flips do.
         for (; pos < n; ++pos) {
             const char c = d[pos];
+            if (!kSpecial[static_cast<unsigned char>(c)])
+                continue;
             if (c == '"') {
                 quoted = !quoted;
             } else if (c == ';') {
@@ -238,24 +249,35 @@ bool LogRangeParser::appendText(std::string_view t, int size)
             = m_format.codePage->truncated(m_format.table->fitted(fromUtf8(inner),
                                                std::min<qsizetype>(size, kRecordTextSize), &lost),
                 size);
-        m_text += held.toUtf8().toStdString();
+        const QByteArray utf8 = held.toUtf8();
+        m_text.append(utf8.constData(), static_cast<std::size_t>(utf8.size()));
         return lost;
     }
+    // Room for the longest outcome first, then written in place.
+    const std::size_t at = m_text.size();
+    m_text.resize(at + 3 * std::min<std::size_t>(s.size(), static_cast<std::size_t>(size)));
+    char* o = m_text.data() + at;
     bool lost = false;
     int chars = 0;
-    for (std::size_t i = 0; i < s.size() && chars < size; ++i, ++chars) {
-        const auto b = static_cast<unsigned char>(s[i]);
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const auto* end = p + s.size();
+    for (; p < end && chars < size; ++p, ++chars) {
+        const unsigned char b = *p;
         if (m_format.utf8) {
-            m_text += static_cast<char>(b);
+            *o++ = static_cast<char>(b);
         } else {
             const LogLineFormat::ByteText& bt = m_format.byteText[b];
-            m_text.append(bt.bytes.data(), bt.size);
+            o[0] = bt.bytes[0];
+            o[1] = bt.bytes[1];
+            o[2] = bt.bytes[2];
+            o += bt.size;
             lost = lost || bt.lost;
         }
         // Inside quotes a doubled quote stands for one.
-        if (quotedCell && b == '"' && i + 1 < s.size() && s[i + 1] == '"')
-            ++i;
+        if (quotedCell && b == '"' && p + 1 < end && p[1] == '"')
+            ++p;
     }
+    m_text.resize(static_cast<std::size_t>(o - m_text.data()));
     return lost;
 }
 
@@ -295,14 +317,20 @@ bool LogRangeParser::fastRecord(const char* line,
     // LOG_QSO_DATE as the file holds it does not count: the loading rules set it from the
     // date and the time.
     const std::string_view date = cell(Field::Date);
+    std::optional<DateTime> day;
     if (!date.empty()) {
-        const auto value = m_format.utf8 && !isAscii(date)
-            ? CsvDateTime::parseDateTime(QStringView(fromUtf8(date)))
-            : CsvDateTime::parseDateTime(date);
-        if (value)
-            record.setDateTime(Field::Date, value->dateOnly());
+        if (m_format.utf8 && !isAscii(date)) {
+            if (const auto value = CsvDateTime::parseDateTime(QStringView(fromUtf8(date))))
+                day = value->dateOnly();
+        } else {
+            day = CsvDateTime::parseDateTimeDay(date);
+        }
     }
-    const auto qsoDate = LoadingRules::quickQsoDate(record, m_format.regional->timeSeparator);
+    if (!day)
+        return false;
+    record.setDateTime(Field::Date, *day);
+    const auto qsoDate = LoadingRules::quickQsoDate(
+        day->days(), record.textUtf8(Field::Time), m_format.regional->timeSeparator);
     if (!qsoDate)
         return false;
     record.setDateTime(Field::QsoDate, *qsoDate);
