@@ -4,6 +4,7 @@
 // Several runs per size; prints the median, the least and the most. Prints figures only.
 //
 //   scriblog_document_bench [--runs N] [--sizes 10000,100000,1000000] [--keep DIR]
+//                           [--exports no]   (open and save only)
 //   scriblog_document_bench --open-save IN OUT      (one open and one save, for the Miller script)
 
 #include "AdifWriter.h"
@@ -114,7 +115,7 @@ private:
 };
 
 // One size: every step timed `runs` times. Returns the median of open + save in ms.
-double benchSize(int records, int runs, const QString& folder)
+double benchSize(int records, int runs, const QString& folder, bool exports)
 {
     const QString logPath = QStringLiteral("%1/log_%2.csv").arg(folder).arg(records);
     const QString ediLogPath = QStringLiteral("%1/log_%2_144.csv").arg(folder).arg(records);
@@ -157,6 +158,8 @@ double benchSize(int records, int runs, const QString& folder)
             sum(figures["open + save"], figures["open"], figures["save"]);
             sum(cpuFigures["open + save"], cpuFigures["open"], cpuFigures["save"]);
 
+            if (!exports)
+                continue;
             const TableQsoSource records(document->table());
             {
                 AtomicFileWriter file(folder + QStringLiteral("/log.adi"));
@@ -180,7 +183,7 @@ double benchSize(int records, int runs, const QString& folder)
             lap("Cabrillo export");
             peakAll.add(mib(statusKiB("VmHWM:") - before));
         }
-        {
+        if (exports) {
             // The EDI export takes a log of one band only.
             LogDocument document(CodePage::system(), regional);
             document.open(ediLogPath, messages);
@@ -206,6 +209,8 @@ double benchSize(int records, int runs, const QString& folder)
     std::printf("  %-28s %10s %10s %10s   %s\n", "", "median ms", "min ms", "max ms",
         "processor ms: median (min-max)");
     for (const std::string& name : order) {
+        if (figures[name].values.empty())
+            continue;
         const Figures& f = figures[name];
         const Figures& c = cpuFigures[name];
         std::printf("  %-28s %10.1f %10.1f %10.1f   %.1f (%.1f-%.1f)\n", name.c_str(), f.median(),
@@ -215,9 +220,10 @@ double benchSize(int records, int runs, const QString& folder)
                 " process peak %.1f MiB\n",
         "peak memory, log open", peakOpen.median(), peakOpen.min(), peakOpen.max(),
         peakOpen.median() / fileMiB, mib(statusKiB("VmHWM:")));
-    std::printf("  %-28s %10.1f %10.1f %10.1f   MiB above the start; median %.2fx the file\n",
-        "peak memory, through exports", peakAll.median(), peakAll.min(), peakAll.max(),
-        peakAll.median() / fileMiB);
+    if (exports)
+        std::printf("  %-28s %10.1f %10.1f %10.1f   MiB above the start; median %.2fx the file\n",
+            "peak memory, through exports", peakAll.median(), peakAll.min(), peakAll.max(),
+            peakAll.median() / fileMiB);
     std::fflush(stdout);
     return figures["open + save"].median();
 }
@@ -253,6 +259,7 @@ int main(int argc, char* argv[])
         int runs = 5;
         std::vector<int> sizes { 10000, 100000, 1000000 };
         QString keep;
+        bool exports = true;
         for (qsizetype i = 1; i + 1 < args.size(); i += 2) {
             if (args.at(i) == QLatin1String("--runs")) {
                 runs = std::max(1, args.at(i + 1).toInt());
@@ -262,13 +269,15 @@ int main(int argc, char* argv[])
                     sizes.push_back(s.toInt());
             } else if (args.at(i) == QLatin1String("--keep")) {
                 keep = args.at(i + 1);
+            } else if (args.at(i) == QLatin1String("--exports")) {
+                exports = args.at(i + 1) != QLatin1String("no");
             }
         }
         QTemporaryDir temporary;
         const QString folder = keep.isEmpty() ? temporary.path() : keep;
         std::map<int, double> openSaveMedian;
         for (int records : sizes)
-            openSaveMedian[records] = benchSize(records, runs, folder);
+            openSaveMedian[records] = benchSize(records, runs, folder, exports);
         if (openSaveMedian.count(100000) && openSaveMedian.count(1000000)) {
             std::printf("\nopen + save, 1,000,000 against 100,000 QSOs: %.1f times as long\n",
                 openSaveMedian[1000000] / openSaveMedian[100000]);

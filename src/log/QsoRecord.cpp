@@ -23,7 +23,7 @@ void QsoRecord::setTexts(std::string_view utf8, const std::array<std::uint16_t, 
 {
     assert(ends.back() == utf8.size());
     // Constructed rather than assigned: the buffer gets exactly the bytes of the texts.
-    m_text = std::string(utf8);
+    m_text = Text(utf8);
     m_end = ends;
     for (Field f : textFields())
         m_present |= static_cast<std::uint16_t>(1U << QsoFields::index(f));

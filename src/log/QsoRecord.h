@@ -2,6 +2,7 @@
 
 #include "DateTime.h"
 #include "QsoFields.h"
+#include "TextBlocks.h"
 
 #include <QString>
 
@@ -11,7 +12,8 @@
 #include <string>
 #include <string_view>
 
-// One QSO, kept compact: the texts of all text fields share one UTF-8 buffer, the two
+// One QSO, kept compact: the texts of all text fields share one UTF-8 buffer (cut from a
+// block shared with other records, see TextBlocks), the two
 // date values and the identifier sit inline, and one bit per field says whether it holds
 // a value. A million of these fit in well under 200 MB.
 class QsoRecord
@@ -53,7 +55,9 @@ private:
     static constexpr std::size_t kUsualTextBytes = 96;
     static int slotOf(Field field);
 
-    std::string m_text;
+    using Text = std::basic_string<char, std::char_traits<char>, TextBlocks::Allocator<char>>;
+
+    Text m_text;
     std::array<std::uint16_t, kTextSlots> m_end {};
     std::uint16_t m_present = 0;
     qint32 m_id = 0;
