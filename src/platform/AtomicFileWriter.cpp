@@ -65,9 +65,9 @@ void AtomicFileWriter::write(QByteArrayView bytes)
         throw AppError(QStringLiteral("The file is already closed"), m_path);
     if (m_buffer.size() + bytes.size() > kBufferSize) {
         flushBuffer();
+        // A large chunk goes to the file as it is, not copied into the buffer first.
         if (bytes.size() >= kBufferSize) {
-            m_buffer = bytes.toByteArray();
-            flushBuffer();
+            writeAll(bytes.data(), bytes.size());
             return;
         }
     }
@@ -76,8 +76,13 @@ void AtomicFileWriter::write(QByteArrayView bytes)
 
 void AtomicFileWriter::flushBuffer()
 {
-    const char* data = m_buffer.constData();
-    qsizetype left = m_buffer.size();
+    writeAll(m_buffer.constData(), m_buffer.size());
+    // Emptied, not freed: the next chunk goes into the same memory.
+    m_buffer.resize(0);
+}
+
+void AtomicFileWriter::writeAll(const char* data, qsizetype left)
+{
     while (left > 0) {
         const ssize_t written = ::write(m_fd, data, static_cast<size_t>(left));
         if (written < 0) {
@@ -88,7 +93,6 @@ void AtomicFileWriter::flushBuffer()
         data += written;
         left -= written;
     }
-    m_buffer.clear();
 }
 
 void AtomicFileWriter::commit()

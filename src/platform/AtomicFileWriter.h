@@ -32,6 +32,7 @@ public:
 
 private:
     void flushBuffer();
+    void writeAll(const char* data, qsizetype size);
     void discard();
     [[noreturn]] void fail(const QString& reason);
 
