@@ -72,12 +72,13 @@ namespace {
     constexpr double kSecondsPerDay = 86400.0;
     constexpr double kUnixEpochDays = 25569.0; // 1970-01-01 counted from 1899-12-30
 
+    // A value that ends before its day keeps day 0 and fails.
+    constexpr std::array<Part, 6> kDateTimeParts { kYear, kMonth, Part { 2, 1, 31, u" " }, kHour,
+        kMinute, kLastSecond };
+
     template <typename Text> std::optional<DateTime> readDateTime(Text text)
     {
-        // A value that ends before its day keeps day 0 and fails.
-        static constexpr std::array<Part, 6> parts { kYear, kMonth, Part { 2, 1, 31, u" " }, kHour,
-            kMinute, kLastSecond };
-        const auto v = readParts(text, parts);
+        const auto v = readParts(text, kDateTimeParts);
         if (!v)
             return std::nullopt;
         const QDate date((*v)[0], (*v)[1], (*v)[2]);
@@ -92,9 +93,7 @@ std::optional<DateTime> parseDateTime(QStringView text) { return readDateTime(te
 
 std::optional<DateTime> parseDateTimeDay(std::string_view bytes)
 {
-    static constexpr std::array<Part, 6> parts { kYear, kMonth, Part { 2, 1, 31, u" " }, kHour,
-        kMinute, kLastSecond };
-    const auto v = readParts(bytes, parts);
+    const auto v = readParts(bytes, kDateTimeParts);
     if (!v)
         return std::nullopt;
     const int year = (*v)[0];

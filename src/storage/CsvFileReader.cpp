@@ -11,23 +11,6 @@
 
 namespace {
 
-// The end of the line that starts at `begin`: the first CR or LF outside quotes. Every
-// quote flips the state; quote pairs flip it twice and so keep it.
-qsizetype lineEnd(const QByteArray& data, qsizetype begin)
-{
-    bool quoted = false;
-    const char* d = data.constData();
-    const qsizetype n = data.size();
-    for (qsizetype i = begin; i < n; ++i) {
-        const char c = d[i];
-        if (c == '"')
-            quoted = !quoted;
-        else if ((c == '\r' || c == '\n') && !quoted)
-            return i;
-    }
-    return n;
-}
-
 qsizetype withoutTrailingBreaks(const char* d, qsizetype begin, qsizetype end)
 {
     while (end > begin && (d[end - 1] == '\r' || d[end - 1] == '\n'))
@@ -59,6 +42,20 @@ qsizetype utf16Length(const char* d, qsizetype size)
 
 } // namespace
 
+qsizetype CsvFileReader::lineEnd(const char* d, qsizetype n, qsizetype begin)
+{
+    // Every quote flips the state; quote pairs flip it twice and so keep it.
+    bool quoted = false;
+    for (qsizetype i = begin; i < n; ++i) {
+        const char c = d[i];
+        if (c == '"')
+            quoted = !quoted;
+        else if ((c == '\r' || c == '\n') && !quoted)
+            return i;
+    }
+    return n;
+}
+
 CsvFileReader::CsvFileReader(const CodePageTable& codePage)
     : m_codePage(codePage)
 {
@@ -80,7 +77,7 @@ bool CsvFileReader::read(const QString& path)
         throw CsvError(QStringLiteral("Can't read CSV file %1").arg(path), 0, path);
 
     // A first line that starts with the byte-order mark makes the whole file UTF-8.
-    const qsizetype firstEnd = lineEnd(raw, 0);
+    const qsizetype firstEnd = lineEnd(raw.constData(), raw.size(), 0);
     m_utf8 = firstEnd >= 4 && raw.startsWith("\xEF\xBB\xBF");
     if (m_utf8)
         m_text = raw.mid(3);
@@ -90,7 +87,7 @@ bool CsvFileReader::read(const QString& path)
 
     const char* d = m_text.constData();
     const qsizetype n = m_text.size();
-    const qsizetype headerEnd = lineEnd(m_text, 0);
+    const qsizetype headerEnd = lineEnd(m_text.constData(), m_text.size(), 0);
     // The header obeys the length limits of every other line before it becomes a text: a
     // first line of hundreds of megabytes must not be copied, let alone quoted whole in a
     // message. Its cells are names, not values: the cell limit does not apply.

@@ -31,6 +31,8 @@ public:
     // for a line that is too long or has too many cells; `into` is then incomplete.
     void readRecords(CsvRecordStore& into);
 
+    // The end of the line that starts at `begin`: the first CR or LF outside quotes.
+    static qsizetype lineEnd(const char* data, qsizetype size, qsizetype begin);
     // Throws CsvError for a UTF-8 line longer than the limits or with too many cells.
     static void checkLine(
         const char* line, qsizetype size, int lineNo, int separators, const QString& path);

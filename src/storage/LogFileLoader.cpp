@@ -33,20 +33,6 @@ namespace {
 // A file smaller than this is read on one core: starting a thread would cost more.
 constexpr qsizetype kSplitSize = qsizetype(1) << 20;
 
-// The end of the line that starts at `begin`: the first CR or LF outside quotes.
-qsizetype lineEnd(const char* d, qsizetype n, qsizetype begin)
-{
-    bool quoted = false;
-    for (qsizetype i = begin; i < n; ++i) {
-        const char c = d[i];
-        if (c == '"')
-            quoted = !quoted;
-        else if ((c == '\r' || c == '\n') && !quoted)
-            return i;
-    }
-    return n;
-}
-
 // The first offset after a line feed at or after `from`; n when there is none.
 qsizetype afterLineFeed(const char* d, qsizetype n, qsizetype from)
 {
@@ -158,7 +144,7 @@ std::optional<LogFileLoader::Loaded> LogFileLoader::read(QByteArrayView bytes,
     qsizetype n = bytes.size();
     LogLineFormat format;
     // A first line that starts with the byte-order mark makes the whole file UTF-8.
-    format.utf8 = lineEnd(d, n, 0) >= 4 && bytes.startsWith("\xEF\xBB\xBF");
+    format.utf8 = CsvFileReader::lineEnd(d, n, 0) >= 4 && bytes.startsWith("\xEF\xBB\xBF");
     const qsizetype bom = format.utf8 ? 3 : 0;
     d += bom;
     n -= bom;
@@ -171,7 +157,7 @@ std::optional<LogFileLoader::Loaded> LogFileLoader::read(QByteArrayView bytes,
     format.path = path;
 
     // The header, checked as any other line before it becomes a text.
-    const qsizetype headerEnd = lineEnd(d, n, 0);
+    const qsizetype headerEnd = CsvFileReader::lineEnd(d, n, 0);
     qsizetype headerSize = headerEnd;
     while (headerSize > 0 && (d[headerSize - 1] == '\r' || d[headerSize - 1] == '\n'))
         --headerSize;
