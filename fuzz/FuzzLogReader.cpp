@@ -1,4 +1,6 @@
-// The log file reader with the loading rules behind it: any bytes give a log or an AppError.
+// The log file reader with the loading rules behind it: any bytes give a log or an AppError,
+// the same whether the file is read straight from its bytes (in one range or split in two) or
+// the file table's way.
 // A log that reads is saved and read again and must come back the same: a save never loses
 // or changes what an open showed. The file format itself drops blanks and tabs at the ends of
 // a text, and reads a text that was never set as an empty one; nothing else may change.
@@ -7,11 +9,13 @@
 #include "CodePage.h"
 #include "FuzzInput.h"
 #include "LogDocument.h"
+#include "LogFileLoader.h"
 #include "MessageTexts.h"
 #include "RegionalSettings.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -51,6 +55,58 @@ bool sameAfterSave(const QsoRecord& read, const QsoRecord& saved)
     return true;
 }
 
+// The records and the report of an open, or its error, as text.
+template <typename Open> QByteArray outcomeOf(Open open)
+{
+    QByteArray out;
+    try {
+        const LogFileLoader::Loaded loaded = open();
+        out += "records " + QByteArray::number(loaded.records.size()) + " lost "
+            + QByteArray::number(loaded.valuesWithLostCharacters) + " first "
+            + QByteArray::number(loaded.firstLostLine) + "\n";
+        for (const QsoRecord& r : loaded.records) {
+            for (const FieldDef& def : QsoFields::all()) {
+                out += r.hasValue(def.field) ? "+" : "-";
+                if (def.type == FieldType::Text)
+                    out += QByteArray(r.textUtf8(def.field).data(),
+                        static_cast<qsizetype>(r.textUtf8(def.field).size()));
+                else if (def.type == FieldType::Integer)
+                    out += QByteArray::number(r.integer(def.field).value_or(0));
+                else if (r.dateTime(def.field))
+                    out += QByteArray::number(r.dateTime(def.field)->days(), 'g', 17);
+                out += ";";
+            }
+            out += "\n";
+        }
+    } catch (const AppError& e) {
+        out = "error " + formatAppError(e).toUtf8();
+    }
+    return out;
+}
+
+void compareWithFileTable(const QString& path,
+    const uint8_t* data,
+    size_t size,
+    const CodePage& codePage,
+    const RegionalSettings& rs,
+    const MessageTexts& messages)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const QByteArray expected
+        = outcomeOf([&] { return LogFileLoader::readThroughTable(path, codePage, rs, messages); });
+    const LogFileLoader loader(codePage, rs, messages);
+    for (const std::vector<qsizetype>& splits :
+        { std::vector<qsizetype> {}, std::vector<qsizetype> { bytes.size() / 2 } }) {
+        const QByteArray actual = outcomeOf([&] { return *loader.loadBytes(bytes, path, splits); });
+        if (actual != expected) {
+            std::fprintf(stderr,
+                "read from the bytes (%zu ranges):\n%s\nthe file table's way:\n%s\n",
+                splits.size() + 1, actual.constData(), expected.constData());
+            std::abort();
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -59,6 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const RegionalSettings rs;
     static const NameMessages messages;
     const QString path = inputFile(data, size, ".csv");
+    compareWithFileTable(path, data, size, codePage, rs, messages);
     LogDocument document(codePage, rs);
     try {
         document.open(path, messages);
