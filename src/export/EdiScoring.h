@@ -91,6 +91,12 @@ public:
     // The marks of the next QSO line (duplicate, new square), then the QSO joins the earlier
     // ones: what isDuplicate, isNewSquare and add do, looking each key up once.
     std::pair<bool, bool> markAndAdd(std::string_view call, std::string_view locator);
+    // Room for this many calls, so that a long log does not grow the table step by step.
+    void reserve(int qsos)
+    {
+        m_calls.ids.reserve(static_cast<std::size_t>(qsos));
+        m_calls.counts.reserve(static_cast<std::size_t>(qsos));
+    }
 
 private:
     // Keys with the number of earlier QSOs that carry each; a key whose count fell to 0 is not

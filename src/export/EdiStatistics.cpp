@@ -45,7 +45,7 @@ EdiStatistics CollectEdiStatistics(const QsoSource& records, const QString& stat
 
     EdiStatistics stats;
     // Read once, first to last: the tally needs no texts beyond the longest QSO's.
-    stats.tally = EdiTally(EdiTally::Texts());
+    stats.tally = EdiTally(EdiTally::FindEarliest());
     stats.qsoCount = records.size();
     const EdiDistance distance(stationLocator);
     for (int i = 0; i < records.size(); ++i) {

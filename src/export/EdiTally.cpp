@@ -11,10 +11,24 @@ constexpr auto earlier = [](const auto& kept, qint64 orderKey) { return kept.ord
 
 } // namespace
 
-EdiTally::EdiTally(Texts texts)
+EdiTally::EdiTally(FindEarliest findEarliest)
     : m_keepsTexts(false)
-    , m_texts(std::move(texts))
+    , m_findEarliest(std::move(findEarliest))
 {
+}
+
+void EdiTally::addSquare(std::uint32_t square)
+{
+    if (square >= m_inSquare.size())
+        m_inSquare.resize(square + 1, 0);
+    if (m_inSquare[square]++ == 0)
+        ++m_squareCount;
+}
+
+void EdiTally::takeSquare(std::uint32_t square)
+{
+    if (square < m_inSquare.size() && m_inSquare[square] > 0 && --m_inSquare[square] == 0)
+        --m_squareCount;
 }
 
 void EdiTally::add(const QString& call, const QString& locator, int distancePoints, qint64 orderKey)
@@ -28,26 +42,24 @@ void EdiTally::add(
     ++m_count;
     m_distancePoints += distancePoints;
     const std::uint32_t square = m_squares.idOf(ediSquareKey(locator, true));
-    if (square >= m_inSquare.size())
-        m_inSquare.resize(square + 1, 0);
-    if (m_inSquare[square]++ == 0)
-        ++m_squareCount;
-
-    Bucket& bucket = *bucketOf(distancePoints, true);
-    // A log read from the first record to the last only ever appends.
-    const Kept kept { orderKey, square };
-    if (bucket.empty() || bucket.back().orderKey < orderKey)
-        bucket.push_back(kept);
-    else
-        bucket.insert(std::lower_bound(bucket.begin(), bucket.end(), orderKey, earlier), kept);
+    addSquare(square);
     if (m_keepsTexts) {
+        Bucket& bucket = *bucketOf(distancePoints, true);
+        // A log read from the first record to the last only ever appends.
+        const Kept kept { orderKey, square };
+        if (bucket.empty() || bucket.back().orderKey < orderKey)
+            bucket.push_back(kept);
+        else
+            bucket.insert(std::lower_bound(bucket.begin(), bucket.end(), orderKey, earlier), kept);
         std::string text;
         text.reserve(call.size() + locator.size());
         text += call;
         text += locator;
         m_kept[orderKey] = { call.size(), std::move(text) };
+        return;
     }
-    if (!m_keepsTexts && !m_texts && !m_odxStale
+    count(distancePoints, 1);
+    if (!m_odxStale
         && (!m_odx || distancePoints > m_odx->distancePoints
             || (distancePoints == m_odx->distancePoints && orderKey < m_odxKey))) {
         m_odx = EdiOdx { Utf8Text::toQString(call), Utf8Text::toQString(locator), distancePoints };
@@ -58,42 +70,52 @@ void EdiTally::add(
 void EdiTally::remove(
     const QString& call, const QString& locator, int distancePoints, qint64 orderKey)
 {
+    const QByteArray locatorText = locator.toUtf8();
     if (m_keepsTexts) {
         const auto kept = m_kept.find(orderKey);
         const QByteArray callText = call.toUtf8();
         if (kept == m_kept.end() || kept->second.first != static_cast<std::size_t>(callText.size())
-            || kept->second.second != callText.toStdString() + locator.toUtf8().toStdString())
+            || kept->second.second != callText.toStdString() + locatorText.toStdString())
             return;
     }
-    remove(distancePoints, orderKey);
+    remove(distancePoints, orderKey, Utf8Text::view(locatorText));
 }
 
-void EdiTally::remove(int distancePoints, qint64 orderKey)
+void EdiTally::remove(int distancePoints, qint64 orderKey, std::string_view locator)
 {
-    Bucket* bucket = bucketOf(distancePoints, false);
-    if (!bucket)
-        return;
-    const auto it = std::lower_bound(bucket->begin(), bucket->end(), orderKey, earlier);
-    if (it == bucket->end() || it->orderKey != orderKey)
-        return;
-    const std::uint32_t square = it->square;
-    bucket->erase(it);
-    dropIfEmpty(distancePoints);
+    if (m_keepsTexts) {
+        Bucket* bucket = bucketOf(distancePoints, false);
+        if (!bucket)
+            return;
+        const auto it = std::lower_bound(bucket->begin(), bucket->end(), orderKey, earlier);
+        if (it == bucket->end() || it->orderKey != orderKey)
+            return;
+        takeSquare(it->square);
+        bucket->erase(it);
+        dropIfEmpty(distancePoints);
+        m_kept.erase(orderKey);
+    } else {
+        const bool known = distancePoints >= 0 && distancePoints < kArrayPoints
+            ? static_cast<std::size_t>(distancePoints) < m_atDistance.size()
+                && m_atDistance[static_cast<std::size_t>(distancePoints)] > 0
+            : m_otherCounts.contains(distancePoints);
+        if (!known)
+            return;
+        count(distancePoints, -1);
+        if (const std::optional<std::uint32_t> square = m_squares.find(ediSquareKey(locator, true)))
+            takeSquare(*square);
+        if (m_odx && orderKey == m_odxKey && distancePoints == m_odx->distancePoints)
+            m_odxStale = true;
+    }
     --m_count;
     m_distancePoints -= distancePoints;
-    if (--m_inSquare[square] == 0)
-        --m_squareCount;
-    if (m_keepsTexts)
-        m_kept.erase(orderKey);
-    if (m_odx && orderKey == m_odxKey && distancePoints == m_odx->distancePoints)
-        m_odxStale = true;
 }
 
 void EdiTally::clear()
 {
     EdiTally empty;
     empty.m_keepsTexts = m_keepsTexts;
-    empty.m_texts = std::move(m_texts);
+    empty.m_findEarliest = std::move(m_findEarliest);
     *this = std::move(empty);
 }
 
@@ -112,53 +134,77 @@ EdiTally::Bucket* EdiTally::bucketOf(int distancePoints, bool create)
         return &m_byDistance[at];
     }
     if (!create) {
-        const auto it = m_otherDistances.find(distancePoints);
-        return it == m_otherDistances.end() ? nullptr : &it->second;
+        const auto it = m_otherBuckets.find(distancePoints);
+        return it == m_otherBuckets.end() ? nullptr : &it->second;
     }
-    return &m_otherDistances[distancePoints];
+    return &m_otherBuckets[distancePoints];
 }
 
 void EdiTally::dropIfEmpty(int distancePoints)
 {
     if (distancePoints < 0 || distancePoints >= kArrayPoints) {
-        const auto it = m_otherDistances.find(distancePoints);
-        if (it != m_otherDistances.end() && it->second.empty())
-            m_otherDistances.erase(it);
+        const auto it = m_otherBuckets.find(distancePoints);
+        if (it != m_otherBuckets.end() && it->second.empty())
+            m_otherBuckets.erase(it);
         return;
     }
     while (m_top >= 0 && m_byDistance[static_cast<std::size_t>(m_top)].empty())
         --m_top;
 }
 
-const EdiTally::Bucket* EdiTally::topBucket(int& distancePoints) const
+void EdiTally::count(int distancePoints, int by)
 {
-    // The map holds numbers outside the array's: the greatest of them may lie above or below.
-    distancePoints = m_top;
-    const Bucket* bucket = m_top >= 0 ? &m_byDistance[static_cast<std::size_t>(m_top)] : nullptr;
-    if (!m_otherDistances.empty() && (!bucket || m_otherDistances.begin()->first > m_top)) {
-        distancePoints = m_otherDistances.begin()->first;
-        bucket = &m_otherDistances.begin()->second;
+    if (distancePoints < 0 || distancePoints >= kArrayPoints) {
+        if ((m_otherCounts[distancePoints] += by) == 0)
+            m_otherCounts.erase(distancePoints);
+        return;
     }
-    return bucket;
+    const auto at = static_cast<std::size_t>(distancePoints);
+    if (at >= m_atDistance.size())
+        m_atDistance.resize(at + 1, 0);
+    m_atDistance[at] += by;
+    if (by > 0)
+        m_top = std::max(m_top, distancePoints);
+    while (m_top >= 0 && m_atDistance[static_cast<std::size_t>(m_top)] == 0)
+        --m_top;
+}
+
+int EdiTally::greatestDistance() const
+{
+    // The maps hold numbers outside the arrays': the greatest of them may lie above or below.
+    int points = m_top;
+    if (m_keepsTexts && !m_otherBuckets.empty())
+        points = m_top >= 0 ? std::max(m_top, m_otherBuckets.begin()->first)
+                            : m_otherBuckets.begin()->first;
+    if (!m_keepsTexts && !m_otherCounts.empty())
+        points = m_top >= 0 ? std::max(m_top, m_otherCounts.begin()->first)
+                            : m_otherCounts.begin()->first;
+    return points;
 }
 
 std::optional<EdiOdx> EdiTally::odx() const
 {
-    if (!m_keepsTexts && !m_texts && !m_odxStale)
-        return m_odx;
-    int points = 0;
-    const Bucket* bucket = topBucket(points);
-    if (!bucket)
+    if (m_count == 0)
         return std::nullopt;
-    const qint64 key = bucket->front().orderKey;
-    EdiOdx odx { {}, {}, points };
+    const int points = greatestDistance();
     if (m_keepsTexts) {
-        const auto& [callLength, text] = m_kept.at(key);
+        const Bucket& bucket = points >= 0 && points < kArrayPoints
+            ? m_byDistance[static_cast<std::size_t>(points)]
+            : m_otherBuckets.at(points);
+        const auto& [callLength, text] = m_kept.at(bucket.front().orderKey);
         const std::string_view both(text);
-        odx.call = Utf8Text::toQString(both.substr(0, callLength));
-        odx.locator = Utf8Text::toQString(both.substr(callLength));
-    } else if (m_texts) {
-        std::tie(odx.call, odx.locator) = m_texts(key);
+        return EdiOdx { Utf8Text::toQString(both.substr(0, callLength)),
+            Utf8Text::toQString(both.substr(callLength)), points };
     }
-    return odx;
+    if (m_odxStale) {
+        m_odx = EdiOdx { {}, {}, points };
+        if (m_findEarliest) {
+            if (const std::optional<Earliest> found = m_findEarliest(points)) {
+                m_odx = EdiOdx { found->call, found->locator, points };
+                m_odxKey = found->orderKey;
+            }
+        }
+        m_odxStale = false;
+    }
+    return m_odx;
 }

@@ -26,27 +26,34 @@ struct EdiOdx
 // record index, say); among QSOs of equal distance the one with the smallest key is the ODX,
 // as the earlier QSO keeps it.
 //
-// A tally made without arguments keeps every QSO's call and locator, so it can name the next
-// longest QSO when the longest one is taken out. A tally over a log that lives longer than the
-// tally keeps only keys and asks the log for the longest QSO's texts when they are asked for;
-// with no one to ask, it keeps only the longest QSO's texts and is for a log read once from
-// first to last.
+// A tally made without arguments keeps every QSO's key, call and locator, so it can name the
+// next longest QSO when the longest one is taken out. A tally over a log that lives longer
+// than the tally keeps only a count per distance and the longest QSO; when that one is taken
+// out it asks the log for the earliest QSO at the greatest distance left. With no one to ask
+// it is for a log read once from first to last.
 class EdiTally
 {
 public:
-    // Call and locator of the QSO with this order key.
-    using Texts = std::function<std::pair<QString, QString>(qint64 orderKey)>;
+    // The earliest QSO of the tally at this distance: its order key, call and locator.
+    struct Earliest
+    {
+        qint64 orderKey = 0;
+        QString call;
+        QString locator;
+    };
+    using FindEarliest = std::function<std::optional<Earliest>(int distancePoints)>;
 
     EdiTally() = default;
-    explicit EdiTally(Texts texts);
+    explicit EdiTally(FindEarliest findEarliest);
 
     void add(const QString& call, const QString& locator, int distancePoints, qint64 orderKey);
     void add(std::string_view call, std::string_view locator, int distancePoints, qint64 orderKey);
     // Takes out a QSO added before with the same values and key.
     void remove(const QString& call, const QString& locator, int distancePoints, qint64 orderKey);
-    // Takes out the QSO added before with these points and key, whatever its call and locator
-    // are now: a view that follows a log sees the record only after it changed.
-    void remove(int distancePoints, qint64 orderKey);
+    // Takes out the QSO added before with these points and key, whatever its call is now: a
+    // view that follows a log sees the record only after it changed. `locator` is the one it
+    // was added with (its first four characters are enough).
+    void remove(int distancePoints, qint64 orderKey, std::string_view locator);
     void clear();
 
     int qsoCount() const { return m_count; }
@@ -58,7 +65,7 @@ public:
     std::optional<EdiOdx> odx() const;
 
 private:
-    // A QSO as the tally keeps it: its order key and its large square.
+    // A QSO as a tally with texts keeps it: its order key and its large square.
     struct Kept
     {
         qint64 orderKey = 0;
@@ -67,14 +74,19 @@ private:
     // The QSOs of one distance, by ascending key.
     using Bucket = std::vector<Kept>;
 
-    // The bucket of a distance; nullptr when there is none and `create` is false.
+    void addSquare(std::uint32_t square);
+    void takeSquare(std::uint32_t square);
+    // Tally with texts: the bucket of a distance; nullptr when there is none and `create` is
+    // false.
     Bucket* bucketOf(int distancePoints, bool create);
     void dropIfEmpty(int distancePoints);
-    // The greatest distance and its bucket; nullptr for an empty tally.
-    const Bucket* topBucket(int& distancePoints) const;
+    // Tally without texts: QSOs at a distance, changed by `by`.
+    void count(int distancePoints, int by);
+    // The greatest distance with a QSO; -1 in an empty tally.
+    int greatestDistance() const;
 
     bool m_keepsTexts = true;
-    Texts m_texts;
+    FindEarliest m_findEarliest;
     int m_count = 0;
     qint64 m_distancePoints = 0;
     // Large squares in capitals, and the QSOs in each.
@@ -82,21 +94,22 @@ private:
     std::vector<int> m_inSquare;
     int m_squareCount = 0;
 
-    // By distance points: a few thousand buckets however long the log is, so a log read in
-    // order appends to a bucket instead of growing one node per QSO. Every distance on the
-    // globe indexes the array; any other number goes to the map.
+    // By distance points: every distance on the globe indexes the arrays; any other number goes
+    // to a map. A log read in order appends to a bucket instead of growing one node per QSO.
     static constexpr int kArrayPoints = 32768;
     std::vector<Bucket> m_byDistance;
-    // The greatest distance with a bucket in the array, or -1.
+    std::vector<int> m_atDistance;
+    // The greatest distance with a QSO in the array, or -1.
     int m_top = -1;
-    std::map<int, Bucket, std::greater<>> m_otherDistances;
+    std::map<int, Bucket, std::greater<>> m_otherBuckets;
+    std::map<int, int, std::greater<>> m_otherCounts;
 
     // Every QSO's call and locator by its key, when the tally keeps them: the call's length,
     // then both texts.
     std::unordered_map<qint64, std::pair<std::size_t, std::string>> m_kept;
-    // With neither texts nor anyone to ask: the longest QSO and its key, followed as QSOs come
-    // in. Once it is taken out, the next longest is named by its distance alone.
-    std::optional<EdiOdx> m_odx;
-    qint64 m_odxKey = 0;
-    bool m_odxStale = false;
+    // Without texts: the longest QSO and its key, followed as QSOs come in; asked for again
+    // once it is taken out.
+    mutable std::optional<EdiOdx> m_odx;
+    mutable qint64 m_odxKey = 0;
+    mutable bool m_odxStale = false;
 };

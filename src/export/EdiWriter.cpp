@@ -223,6 +223,7 @@ void EdiWriter::write(ByteSink& sink,
 {
     const EdiStatistics statistics = EdiStatistics::of(records, station.locator);
     EdiWriter writer(sink, codePage, regional, station, options, statistics);
+    writer.m_marks.reserve(records.size());
     writeAllRecords(writer, records);
 }
 

@@ -35,6 +35,7 @@ public:
 
     bool isFirst(Id id, qint64 order) const { return m_keys[id].first == order; }
     qint64 first(Id id) const { return m_keys[id].first; }
+    std::string_view key(Id id) const { return m_ids.key(id); }
     // The first order key of the key that is smaller than the bound, if any.
     std::optional<qint64> firstBefore(std::string_view key, qint64 bound) const;
 

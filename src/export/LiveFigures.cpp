@@ -40,7 +40,7 @@ void LiveFigures::recompute()
     m_squares.clear();
     const int count = m_records.size();
     m_entries.resize(static_cast<std::size_t>(count));
-    m_calls.reserve(count);
+    m_calls.reserve(count / 4);
     m_squares.reserve(4096);
     for (int i = 0; i < count; ++i) {
         Entry& entry = m_entries[static_cast<std::size_t>(i)];
@@ -81,18 +81,27 @@ int LiveFigures::bandIndex(std::string_view name)
     const int found = findBand(name);
     if (found >= 0)
         return found;
-    m_bands.push_back(
-        Band { std::string(name), 0, EdiTally([this](qint64 order) { return textsOf(order); }) });
-    return static_cast<int>(m_bands.size()) - 1;
+    const int band = static_cast<int>(m_bands.size());
+    m_bands.push_back(Band { std::string(name), 0,
+        EdiTally([this, band](int points) { return earliestAt(band, points); }) });
+    return band;
 }
 
-std::pair<QString, QString> LiveFigures::textsOf(qint64 order) const
+std::optional<EdiTally::Earliest> LiveFigures::earliestAt(int band, int distancePoints) const
 {
-    const int index = indexOfOrder(order);
-    if (index < 0 || index >= m_records.size())
-        return {};
-    const QsoRecord& record = m_records.at(index);
-    return { record.text(Field::Call), record.text(Field::GridSquare) };
+    // Only when the longest QSO of a band was taken out: one pass over the records.
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        const Entry& entry = m_entries[i];
+        if (entry.band != band || entry.square == kNotScored
+            || entry.distancePoints != distancePoints)
+            continue;
+        if (static_cast<int>(i) >= m_records.size())
+            return std::nullopt;
+        const QsoRecord& record = m_records.at(static_cast<int>(i));
+        return EdiTally::Earliest { entry.order, record.text(Field::Call),
+            record.text(Field::GridSquare) };
+    }
+    return std::nullopt;
 }
 
 std::string LiveFigures::occurrenceKey(int band, std::string_view text)
@@ -136,7 +145,8 @@ void LiveFigures::withdraw(const Entry& entry)
     m_calls.remove(entry.call, entry.order);
     if (entry.square != kNotScored) {
         m_squares.remove(entry.square, entry.order);
-        band.tally.remove(entry.distancePoints, entry.order);
+        // The square as it was entered: the key without the band's two bytes.
+        band.tally.remove(entry.distancePoints, entry.order, m_squares.key(entry.square).substr(2));
     }
 }
 

@@ -109,8 +109,8 @@ private:
     // The band's number, then the text: one key per band.
     static std::string occurrenceKey(int band, std::string_view text);
     bool usableHere(std::string_view locator) const;
-    // Call and locator of the record with this order key, for the longest QSO.
-    std::pair<QString, QString> textsOf(qint64 order) const;
+    // The earliest scored QSO of a band at this distance, for its longest QSO.
+    std::optional<EdiTally::Earliest> earliestAt(int band, int distancePoints) const;
     // Enters the record's contributions under the entry's order key.
     void enter(Entry& entry, const QsoRecord& record);
     void withdraw(const Entry& entry);
