@@ -8,20 +8,21 @@
 #include "RegionalSettings.h"
 #include "Utf8Text.h"
 
+#include <array>
 #include <cstring>
 
 namespace {
 
 // "<TAG:n>value"; the length counts characters, not bytes, as each becomes one byte in the
-// file. With `ascii` every character outside ASCII is written as "?".
-void appendTag(std::string& out, std::string_view tag, std::string_view value, bool ascii)
+// file. With `ascii` every character outside ASCII is written as "?". `opening` is "<TAG:".
+void appendTag(std::string& out, std::string_view opening, std::string_view value, bool ascii)
 {
-    out += '<';
-    out += tag;
-    out += ':';
-    Utf8Text::appendNumber(out, static_cast<std::int64_t>(Utf8Text::characterCount(value)));
+    out += opening;
+    const bool plain = Utf8Text::isAscii(value);
+    Utf8Text::appendNumber(
+        out, static_cast<std::int64_t>(plain ? value.size() : Utf8Text::characterCount(value)));
     out += '>';
-    if (!ascii || Utf8Text::isAscii(value)) {
+    if (plain || !ascii) {
         out += value;
         return;
     }
@@ -31,6 +32,19 @@ void appendTag(std::string& out, std::string_view tag, std::string_view value, b
         else if (!Utf8Text::isContinuation(c))
             out += '?';
     }
+}
+
+// "<TAG:" of every field, the tag being the field's name without "LOG_".
+const std::array<std::string, kFieldCount>& openings()
+{
+    static const std::array<std::string, kFieldCount> all = [] {
+        std::array<std::string, kFieldCount> texts;
+        for (const FieldDef& def : QsoFields::all())
+            texts[static_cast<std::size_t>(QsoFields::index(def.field))]
+                = "<" + std::string(def.name).substr(4) + ":";
+        return texts;
+    }();
+    return all;
 }
 
 } // namespace
@@ -67,7 +81,7 @@ void AdifWriter::appendRecordTags(
         const Field field = def.field;
         if (field == Field::Id || !record.hasValue(field))
             continue;
-        const std::string_view tag = std::string_view(def.name).substr(4);
+        const std::string_view tag = openings()[static_cast<std::size_t>(QsoFields::index(field))];
         switch (field) {
         case Field::Band: {
             const BandInfo* band = bandOfLabel(record.textUtf8(field));
@@ -79,14 +93,14 @@ void AdifWriter::appendRecordTags(
             const QTime time = when.time();
             value.clear();
             dates.qsoDate.append(value, when.date());
-            appendTag(out, "QSO_DATE", value, ascii);
+            appendTag(out, "<QSO_DATE:", value, ascii);
             value.clear();
             dates.timeOn.append(value, QDate(), time);
-            appendTag(out, "TIME_ON", value, ascii);
+            appendTag(out, "<TIME_ON:", value, ascii);
             break;
         }
         case Field::MyCall:
-            appendTag(out, "OPERATOR", record.textUtf8(field), ascii);
+            appendTag(out, "<OPERATOR:", record.textUtf8(field), ascii);
             break;
         default:
             value.clear();
