@@ -52,8 +52,8 @@ std::size_t expectedRecords(const char* d, qsizetype begin, qsizetype end)
     return static_cast<std::size_t>((end - begin) / (sample / lines + 1)) + 16;
 }
 
-// Gives the file's pages in [begin, end) back to the system: the records hold their own copies.
-// They are read from the file again, should they be needed once more.
+// Gives the pages of the file's bytes in [begin, end) back to the system: the records hold
+// their own copies, and nothing reads those bytes again.
 void releasePages(const char* begin, const char* end)
 {
 #ifdef __linux__
@@ -84,6 +84,48 @@ void adviseLargePages(const std::vector<QsoRecord>& records)
 #endif
 }
 
+// The bytes of a whole file, in memory that large pages can back.
+struct FileBytes
+{
+    std::unique_ptr<char[]> data;
+    qsizetype size = 0;
+    bool ok = false;
+};
+
+// Reads what the file holds now; a file that grows or shrinks while it is read gives what was
+// read until its end.
+FileBytes readWhole(QFile& file)
+{
+    FileBytes bytes;
+    qsizetype capacity = std::max<qsizetype>(file.size(), 0) + 1;
+    bytes.data.reset(new char[static_cast<std::size_t>(capacity)]);
+#ifdef __linux__
+    constexpr std::uintptr_t large = std::uintptr_t(2) << 20;
+    const auto begin = reinterpret_cast<std::uintptr_t>(bytes.data.get());
+    const auto b = (begin + large - 1) / large * large;
+    const auto e = (begin + static_cast<std::uintptr_t>(capacity)) / large * large;
+    if (e > b)
+        ::madvise(reinterpret_cast<void*>(b), e - b, MADV_HUGEPAGE);
+#endif
+    for (;;) {
+        if (bytes.size == capacity) {
+            const qsizetype grown = capacity * 2;
+            std::unique_ptr<char[]> more(new char[static_cast<std::size_t>(grown)]);
+            std::memcpy(more.get(), bytes.data.get(), static_cast<std::size_t>(bytes.size));
+            bytes.data = std::move(more);
+            capacity = grown;
+        }
+        const qint64 got = file.read(bytes.data.get() + bytes.size, capacity - bytes.size);
+        if (got < 0)
+            return bytes;
+        if (got == 0)
+            break;
+        bytes.size += got;
+    }
+    bytes.ok = true;
+    return bytes;
+}
+
 } // namespace
 
 LogFileLoader::LogFileLoader(
@@ -108,25 +150,18 @@ std::optional<LogFileLoader::Loaded> LogFileLoader::load(const QString& path) co
     if (!info.exists())
         return Loaded {};
     QFile file(path);
-    if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
+    if (info.isDir() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         const QString reason = info.isDir() ? QStringLiteral("Is a directory") : file.errorString();
         throw CsvError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason), 0, path);
     }
-    const qint64 size = file.size();
-    // Mapped rather than read: the pages behind the lines read are given back as the records
-    // grow, so the log is not held twice.
-    if (size > 0) {
-        if (uchar* mapped = file.map(0, size)) {
-            const QByteArrayView bytes(reinterpret_cast<const char*>(mapped), size);
-            auto loaded = read(bytes, path, splitsFor(size), true);
-            file.unmap(mapped);
-            return loaded;
-        }
-    }
-    const QByteArray raw = file.readAll();
-    if (file.error() != QFileDevice::NoError || (raw.isEmpty() && size > 0))
+    // Read rather than mapped: a mapped file that another program cuts short while it is read
+    // would end this one with a bus error. The pages behind the lines read are given back as
+    // the records grow, so the log is held twice only for the part the second core reads.
+    const FileBytes raw = readWhole(file);
+    if (!raw.ok)
         throw CsvError(QStringLiteral("Can't read CSV file %1").arg(path), 0, path);
-    return read(raw, path, splitsFor(raw.size()), false);
+    const QByteArrayView bytes(raw.data.get(), raw.size);
+    return read(bytes, path, splitsFor(raw.size), true);
 }
 
 std::optional<LogFileLoader::Loaded> LogFileLoader::loadBytes(
@@ -138,7 +173,7 @@ std::optional<LogFileLoader::Loaded> LogFileLoader::loadBytes(
 std::optional<LogFileLoader::Loaded> LogFileLoader::read(QByteArrayView bytes,
     const QString& path,
     const std::vector<qsizetype>& splits,
-    bool mapped) const
+    bool ownBytes) const
 {
     const char* d = bytes.data();
     qsizetype n = bytes.size();
@@ -212,7 +247,9 @@ std::optional<LogFileLoader::Loaded> LogFileLoader::read(QByteArrayView bytes,
             i == 0 ? records + records / 16 + 64 : expectedRecords(d, starts[i], stop) * 9 / 8);
         adviseLargePages(ranges[i].records);
         parsers.push_back(std::make_unique<LogRangeParser>(format));
-        if (mapped) {
+        // Only the first range gives its pages back: it may read on through the next one
+        // when a quoted value crosses the split, and the bytes it needs must still be there.
+        if (ownBytes && i == 0) {
             const char* base = d + starts[i];
             parsers.back()->setRelease([base, d](qsizetype upTo) { releasePages(base, d + upTo); });
         }

@@ -55,7 +55,7 @@ private:
     std::optional<Loaded> read(QByteArrayView bytes,
         const QString& path,
         const std::vector<qsizetype>& splits,
-        bool mapped) const;
+        bool ownBytes) const;
 
     const CodePage& m_codePage;
     const RegionalSettings& m_regional;

@@ -223,7 +223,9 @@ void LogRangeParser::parse(const char* d, qsizetype n, qsizetype stop, LogRange&
             continue;
         if (!plain || !fastRecord(d + begin, size, seps.data(), sepCount, startLine, range))
             slowLine(d, begin, size, startLine, range);
-        if (m_release && pos - released >= kReleaseStep) {
+        // A refused record's bytes are read again for its message: nothing from there on is
+        // given back.
+        if (m_release && !range.recordFailed && pos - released >= kReleaseStep) {
             released = pos;
             m_release(begin);
         }

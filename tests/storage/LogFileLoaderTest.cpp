@@ -500,6 +500,28 @@ TEST_F(LoaderSplitTest, ABadLineAnywhereWinsOverARefusedRecordBeforeIt)
     expectSame(compare.throughTable(path), split, "refusal first, bad line second");
 }
 
+TEST_F(LoaderSplitTest, ARefusedRecordIsToldFromItsOwnBytesAfterMegabytesMoreAreRead)
+{
+    // The bytes behind the lines read are given back as the open goes on; a refused record
+    // near the start of a long file is worded from its bytes only after the whole file was
+    // read, so they must still be there.
+    // It stands beyond the first page; the lines after it are long enough to be read the
+    // file table's way, which a refusal does not stop.
+    QByteArray body;
+    for (int i = 0; i < 200; ++i)
+        body += qso("UA1A");
+    body += qso("UA2B", "25:99");
+    const QByteArray longLine = qso("UA3C", "12:34", QByteArray(800, 'x'));
+    while (body.size() < (qsizetype(24) << 20))
+        body += longLine;
+    const QString path = write(body);
+    const Outcome opened = compare.fromFile(path);
+    EXPECT_TRUE(opened.failed);
+    EXPECT_FALSE(opened.fileError);
+    EXPECT_EQ(opened.line, 202);
+    EXPECT_EQ(opened.reason, QStringLiteral("<msgTimeError in words> 19.05.2012 25:99"));
+}
+
 TEST_F(LoaderSplitTest, EmptyRangesReadNothingTwice)
 {
     const QString path = write(qso("UA1A") + qso("UA2B") + "\r\n\r\n");
