@@ -3,11 +3,14 @@
 // back, and a QSO posted at the end of the log and in an empty one. The dialogs and questions
 // are answered by the scripted stand-ins the window tests use. Prints figures only.
 //
-//   scriblog_window_bench [--runs N] [--records N] [--log FILE]
+//   scriblog_window_bench [--runs N] [--records N] [--log FILE] [--locator LOCATOR]
+// The station's locator (KO85SS unless given; "none" for none) makes the live figures score
+// every QSO by its distance, as they do for a station that has set it.
 // Runs on the offscreen platform unless QT_QPA_PLATFORM names another (xvfb-run: xcb).
 
 #include "AppForms.h"
 #include "EntryRules.h"
+#include "LabelledEdit.h"
 #include "LogGenerator.h"
 #include "LogGrid.h"
 #include "LogModel.h"
@@ -16,6 +19,7 @@
 #include "ScriptedFileDialogs.h"
 #include "ScriptedPrompts.h"
 #include "TMainWindow.h"
+#include "TOptions.h"
 
 #include <QAction>
 #include <QApplication>
@@ -91,6 +95,7 @@ int main(int argc, char* argv[])
     int runs = 5;
     int records = 1000000;
     QString log;
+    QString locator = QStringLiteral("KO85SS");
     for (qsizetype i = 1; i + 1 < args.size(); i += 2) {
         if (args.at(i) == QLatin1String("--runs"))
             runs = std::max(1, args.at(i + 1).toInt());
@@ -98,6 +103,8 @@ int main(int argc, char* argv[])
             records = args.at(i + 1).toInt();
         else if (args.at(i) == QLatin1String("--log"))
             log = args.at(i + 1);
+        else if (args.at(i) == QLatin1String("--locator"))
+            locator = args.at(i + 1) == QLatin1String("none") ? QString() : args.at(i + 1);
     }
     QTemporaryDir folder;
     if (log.isEmpty()) {
@@ -110,6 +117,7 @@ int main(int argc, char* argv[])
     RecordingDesktop desktop;
     AppForms forms(MainWindowServices { &prompts, &dialogs, &desktop, folder.path() });
     TMainWindow& window = forms.mainWindow();
+    forms.options().leLocator()->setText(locator);
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) {
         std::fprintf(stderr, "the window was not shown\n");
@@ -163,9 +171,10 @@ int main(int argc, char* argv[])
         forms.document().setModified(false);
     }
 
-    std::printf("\nwindow with %d QSOs (%s), %d run(s), platform %s\n",
+    std::printf("\nwindow with %d QSOs (%s), %d run(s), platform %s, station locator %s\n",
         window.table().recordCount() - 1, qPrintable(QFileInfo(log).fileName()), runs,
-        qPrintable(QGuiApplication::platformName()));
+        qPrintable(QGuiApplication::platformName()),
+        locator.isEmpty() ? "none" : qPrintable(locator));
     std::printf("  %-40s %10s %10s %10s\n", "", "median", "min", "max");
     for (const Figures* f : { &open, &openPainted, &toEnd, &toStart, &post, &emptyPost })
         f->print();
