@@ -39,6 +39,9 @@ void LiveFigures::recompute()
     m_calls.clear();
     m_squares.clear();
     const int count = m_records.size();
+    // Room for the QSOs typed after an open, as the log's own table keeps: the first one
+    // posted must not move every entry of a long log.
+    m_entries.reserve(static_cast<std::size_t>(count) + static_cast<std::size_t>(count) / 16 + 64);
     m_entries.resize(static_cast<std::size_t>(count));
     m_calls.reserve(count / 4);
     m_squares.reserve(4096);
