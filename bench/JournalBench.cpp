@@ -4,6 +4,7 @@
 //
 //   scriblog_journal_bench [records in the long log] [posts]
 
+#include "BenchQso.h"
 #include "CodePage.h"
 #include "JournalReader.h"
 #include "LogDocument.h"
@@ -28,29 +29,12 @@ struct NameMessages : MessageTexts
     QString message(const QString& name) const override { return name; }
 };
 
-void postQso(WorkingTable& t, int i)
-{
-    t.append();
-    t.setText(Field::Call, QStringLiteral("UA%1ABC").arg(i % 10));
-    t.setText(Field::RstRcvd, QStringLiteral("599"));
-    t.setText(Field::RstSent, QStringLiteral("599"));
-    t.setText(Field::GridSquare, QStringLiteral("KO85SS"));
-    t.setText(Field::Band, QStringLiteral("144"));
-    t.setText(Field::Mode, QStringLiteral("CW"));
-    t.setText(Field::Time, QStringLiteral("12:34"));
-    t.setText(Field::NumberSent, QString::number(i + 1));
-    t.setText(Field::NumberRcvd, QStringLiteral("017"));
-    t.setValue(Field::Date, DateTime::fromDate(QDate(2012, 5, 19)));
-    t.setValue(Field::QsoDate, DateTime::fromDateAndTime(QDate(2012, 5, 19), QTime(12, 34)));
-    t.post();
-}
-
 double microsPerPost(LogDocument& document, int posts)
 {
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < posts; ++i)
-        postQso(document.table(), i);
+        postBenchQso(document.table(), i);
     return static_cast<double>(timer.nsecsElapsed()) / 1000.0 / posts;
 }
 
@@ -99,7 +83,7 @@ int main(int argc, char* argv[])
         const int single = 50;
         for (int i = 0; i < single; ++i) {
             timer.start();
-            postQso(document.table(), i);
+            postBenchQso(document.table(), i);
             journal.waitDurable(5000);
             const qint64 us = timer.nsecsElapsed() / 1000;
             total += us;
@@ -116,7 +100,7 @@ int main(int argc, char* argv[])
     {
         LogDocument document(CodePage::system(), rs);
         for (int i = 0; i < records; ++i)
-            postQso(document.table(), i);
+            postBenchQso(document.table(), i);
         document.save(path);
     }
     std::printf("long log: %d records, %lld MB\n", records,
@@ -130,7 +114,7 @@ int main(int argc, char* argv[])
             plain.open(path, messages);
             withoutMs = timer.elapsed();
             timer.start();
-            postQso(plain.table(), records);
+            postBenchQso(plain.table(), records);
             firstPostWithoutUs = timer.nsecsElapsed() / 1000;
         }
 
@@ -140,7 +124,7 @@ int main(int argc, char* argv[])
         journalled.open(path, messages);
         const qint64 withMs = timer.elapsed();
         timer.start();
-        postQso(journalled.table(), records);
+        postBenchQso(journalled.table(), records);
         const qint64 firstPostUs = timer.nsecsElapsed() / 1000;
         journal.waitDurable(5000);
         std::printf("open without journal %6lld ms, with journal %6lld ms; first post after it "

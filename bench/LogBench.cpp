@@ -1,6 +1,7 @@
 // Times the log's bulk paths and reports memory: appending records to the working table,
 // copying them to the file table, writing, reading and copying back. Prints figures only.
 
+#include "BenchQso.h"
 #include "CodePage.h"
 #include "CsvTable.h"
 #include "LogDocument.h"
@@ -46,20 +47,7 @@ int main(int argc, char* argv[])
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < records; ++i) {
-        table.append();
-        table.setText(Field::Call, QStringLiteral("UA%1ABC").arg(i % 10));
-        table.setText(Field::RstRcvd, QStringLiteral("599"));
-        table.setText(Field::RstSent, QStringLiteral("599"));
-        table.setText(Field::GridSquare, QStringLiteral("KO85SS"));
-        table.setText(Field::Band, QStringLiteral("144"));
-        table.setText(Field::Mode, QStringLiteral("CW"));
-        table.setText(Field::Time, QStringLiteral("12:34"));
-        table.setText(Field::NumberSent, QString::number(i + 1));
-        table.setText(Field::NumberRcvd, QStringLiteral("017"));
-        table.setValue(Field::Date, DateTime::fromDate(QDate(2012, 5, 19)));
-        table.setValue(
-            Field::QsoDate, DateTime::fromDateAndTime(QDate(2012, 5, 19), QTime(12, 34)));
-        table.post();
+        postBenchQso(table, i);
     }
     report("append and post (working table)", table.recordCount(), timer.restart());
 
