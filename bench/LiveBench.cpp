@@ -1,16 +1,25 @@
 // Times the live contest figures on a large log: computing them in one pass when a log is
 // opened, and posting QSOs one at a time into an empty log and into a million-QSO log with the
 // figures following the record events. Prints figures only.
+// The one pass is timed over the friendly log built here (one band, a few hundred squares) and
+// over the generator's log of the same size (five bands, most calls new, squares all over the
+// globe) opened through the document as File > Open opens it.
 // scriblog_live_bench [RECORDS [RUNS]]
 
+#include "CodePage.h"
 #include "EdiStatistics.h"
 #include "LiveFigures.h"
+#include "LogDocument.h"
+#include "LogGenerator.h"
+#include "MessageTexts.h"
 #include "ProcessMemory.h"
+#include "RegionalSettings.h"
 #include "TableQsoSource.h"
 #include "WorkingTable.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <array>
@@ -83,6 +92,45 @@ void reportPosts(const char* what, int logSize, const PostTimes& t)
         logSize, t.medianMicroseconds, t.meanMicroseconds, t.worstMicroseconds);
 }
 
+// The message labels' names stand for their texts.
+struct NameMessages : MessageTexts
+{
+    QString message(const QString& name) const override { return name; }
+};
+
+struct OnePass
+{
+    // Median, least and most, in ms.
+    std::array<double, 3> wall {};
+    std::array<double, 3> cpu {};
+    long addedMiB = 0;
+};
+
+// The one pass an open makes, several times; processor time counts every thread.
+OnePass timeOnePass(const QsoSource& source, const QString& station, int runs)
+{
+    const long before = residentMiB();
+    std::vector<double> wall;
+    std::vector<double> cpu;
+    OnePass pass;
+    QElapsedTimer timer;
+    for (int run = 0; run < runs; ++run) {
+        timer.start();
+        const std::clock_t cpuStart = std::clock();
+        const LiveFigures once(source, station);
+        wall.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        cpu.push_back(static_cast<double>(std::clock() - cpuStart) * 1000.0 / CLOCKS_PER_SEC);
+        pass.addedMiB = std::max(pass.addedMiB, residentMiB() - before);
+    }
+    const auto spread = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return std::array<double, 3> { v[v.size() / 2], v.front(), v.back() };
+    };
+    pass.wall = spread(wall);
+    pass.cpu = spread(cpu);
+    return pass;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -127,33 +175,33 @@ int main(int argc, char* argv[])
             static_cast<long>((std::clock() - cpuStart) * 1000 / CLOCKS_PER_SEC),
             static_cast<long long>(stats.tally.total(1)));
     }
-    // The one pass an open makes, several times: median, least and most, wall and processor.
-    std::vector<double> wall;
-    std::vector<double> cpu;
-    long added = 0;
-    for (int run = 0; run < runs; ++run) {
-        timer.start();
-        const std::clock_t cpuStart = std::clock();
-        const LiveFigures once(source, station);
-        wall.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
-        cpu.push_back(static_cast<double>(std::clock() - cpuStart) * 1000.0 / CLOCKS_PER_SEC);
-        added = std::max(added, residentMiB() - before);
-    }
-    const auto spread = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return std::array<double, 3> { v[v.size() / 2], v.front(), v.back() };
-    };
-    const auto w = spread(wall);
-    const auto c = spread(cpu);
+    const OnePass once = timeOnePass(source, station, runs);
     LiveFigures live(source, station);
     std::printf("figures in one pass (as at open), %d runs: %.0f ms (%.0f-%.0f), CPU %.0f ms "
                 "(%.0f-%.0f); %d QSOs, %d squares, %lld points; RSS with the figures +%ld MiB\n",
-        runs, w[0], w[1], w[2], c[0], c[1], c[2], live.band(QStringLiteral("144")).qsoCount,
-        live.band(QStringLiteral("144")).squareCount,
-        static_cast<long long>(live.band(QStringLiteral("144")).points), added);
+        runs, once.wall[0], once.wall[1], once.wall[2], once.cpu[0], once.cpu[1], once.cpu[2],
+        live.band(QStringLiteral("144")).qsoCount, live.band(QStringLiteral("144")).squareCount,
+        static_cast<long long>(live.band(QStringLiteral("144")).points), once.addedMiB);
     table.addObserver(&live);
     reportPosts("post, figures on", table.recordCount(), postQsos(table, posts, 2 * records));
     table.removeObserver(&live);
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("generated.csv"));
+    LogGenerator({ records, 20240504, {} }).writeFile(path);
+    const RegionalSettings regional;
+    LogDocument document(CodePage::system(), regional);
+    document.open(path, NameMessages());
+    const TableQsoSource generated(document.table());
+    const OnePass open = timeOnePass(generated, station, runs);
+    const LiveFigures figures(generated, station);
+    int squares = 0;
+    for (const QString& band : figures.bands())
+        squares += figures.band(band).squareCount;
+    std::printf("figures in one pass over the generator's log, %d runs: %.0f ms (%.0f-%.0f), CPU "
+                "%.0f ms (%.0f-%.0f); %d QSOs on %lld bands, %d squares; RSS +%ld MiB\n",
+        runs, open.wall[0], open.wall[1], open.wall[2], open.cpu[0], open.cpu[1], open.cpu[2],
+        generated.size(), static_cast<long long>(figures.bands().size()), squares, open.addedMiB);
     std::printf("peak RSS %ld MiB\n", statusKiB("VmHWM:") / 1024);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "EdiTally.h"
 
 #include "EdiScoring.h"
+#include "Locator.h"
 #include "Utf8Text.h"
 
 #include <algorithm>
@@ -15,6 +16,20 @@ EdiTally::EdiTally(FindEarliest findEarliest)
     : m_keepsTexts(false)
     , m_findEarliest(std::move(findEarliest))
 {
+}
+
+std::uint32_t EdiTally::squareId(std::string_view locator)
+{
+    // Nearly every QSO names a square met before: its place finds its id without hashing.
+    const int place = largeSquarePlace(locator, true);
+    if (place < 0)
+        return m_squares.idOf(ediSquareKey(locator, true));
+    if (m_squareByPlace.empty())
+        m_squareByPlace.assign(kLargeSquares, 0);
+    std::uint32_t& idPlusOne = m_squareByPlace[static_cast<std::size_t>(place)];
+    if (idPlusOne == 0)
+        idPlusOne = m_squares.idOf(ediSquareKey(locator, true)) + 1;
+    return idPlusOne - 1;
 }
 
 void EdiTally::addSquare(std::uint32_t square)
@@ -41,7 +56,7 @@ void EdiTally::add(
 {
     ++m_count;
     m_distancePoints += distancePoints;
-    const std::uint32_t square = m_squares.idOf(ediSquareKey(locator, true));
+    const std::uint32_t square = squareId(locator);
     addSquare(square);
     if (m_keepsTexts) {
         Bucket& bucket = *bucketOf(distancePoints, true);

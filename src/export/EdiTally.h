@@ -74,6 +74,8 @@ private:
     // The QSOs of one distance, by ascending key.
     using Bucket = std::vector<Kept>;
 
+    // The id of the large square of a locator, given a new one if it has none yet.
+    std::uint32_t squareId(std::string_view locator);
     void addSquare(std::uint32_t square);
     void takeSquare(std::uint32_t square);
     // Tally with texts: the bucket of a distance; nullptr when there is none and `create` is
@@ -91,6 +93,8 @@ private:
     qint64 m_distancePoints = 0;
     // Large squares in capitals, and the QSOs in each.
     KeyIds m_squares;
+    // The id + 1 of a square by its place on the globe (0: none yet), once a QSO named it.
+    std::vector<std::uint32_t> m_squareByPlace;
     std::vector<int> m_inSquare;
     int m_squareCount = 0;
 

@@ -5,13 +5,18 @@
 FirstOccurrences::Id FirstOccurrences::add(std::string_view key, qint64 order)
 {
     const Id id = m_ids.idOf(key);
+    addTo(id, order);
+    return id;
+}
+
+void FirstOccurrences::addTo(Id id, qint64 order)
+{
     if (id >= m_keys.size())
         m_keys.resize(id + 1);
     Keys& keys = m_keys[id];
     ++keys.count;
     if (keys.first == kNone || (keys.first != kUnknown && order < keys.first))
         keys.first = order;
-    return id;
 }
 
 void FirstOccurrences::remove(Id id, qint64 order)

@@ -22,6 +22,8 @@ public:
 
     // Adds a record's order key under the key; the id names the key until clear().
     Id add(std::string_view key, qint64 order);
+    // The same under a key add() gave the id of before: no lookup of the key's text.
+    void addTo(Id id, qint64 order);
     // Takes a record's order key out of the key add() returned the id of.
     void remove(Id id, qint64 order);
     void clear();

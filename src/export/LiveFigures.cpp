@@ -86,7 +86,7 @@ int LiveFigures::bandIndex(std::string_view name)
         return found;
     const int band = static_cast<int>(m_bands.size());
     m_bands.push_back(Band { std::string(name), 0,
-        EdiTally([this, band](int points) { return earliestAt(band, points); }) });
+        EdiTally([this, band](int points) { return earliestAt(band, points); }), {} });
     return band;
 }
 
@@ -136,8 +136,24 @@ void LiveFigures::enter(Entry& entry, const QsoRecord& record)
         return;
     }
     entry.distancePoints = m_distance.points(locator);
-    entry.square
-        = m_squares.add(occurrenceKey(entry.band, ediSquareKey(locator, false)), entry.order);
+    // Squares are told apart as typed, "ko85" from "KO85": one in capitals, as nearly all
+    // are, is found by its place without hashing its text; the key stays the text, as
+    // assess() looks it up by text.
+    const int place = largeSquarePlace(locator, false);
+    if (place < 0) {
+        entry.square
+            = m_squares.add(occurrenceKey(entry.band, ediSquareKey(locator, false)), entry.order);
+    } else {
+        if (band.squareIds.empty())
+            band.squareIds.assign(kLargeSquares, kNotScored);
+        FirstOccurrences::Id& square = band.squareIds[static_cast<std::size_t>(place)];
+        if (square == kNotScored)
+            square = m_squares.add(
+                occurrenceKey(entry.band, ediSquareKey(locator, false)), entry.order);
+        else
+            m_squares.addTo(square, entry.order);
+        entry.square = square;
+    }
     band.tally.add(call, locator, entry.distancePoints, entry.order);
 }
 

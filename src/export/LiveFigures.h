@@ -92,6 +92,9 @@ private:
         std::string name;
         int qsoCount = 0;
         EdiTally tally;
+        // The id of each large square of the band by its place on the globe (kNotScored: no
+        // QSO named it yet), so that a QSO finds its square without hashing the text.
+        std::vector<FirstOccurrences::Id> squareIds;
     };
     static constexpr FirstOccurrences::Id kNotScored = 0xFFFFFFFFU;
     struct Entry

@@ -73,3 +73,22 @@ QString normalizedLocator(QStringView locator)
         upper[i] = QChar(asciiUpper(locator[i]));
     return upper;
 }
+
+int largeSquarePlace(std::string_view locator, bool anyCase)
+{
+    if (locator.size() < 4)
+        return -1;
+    const auto field = [anyCase](char c) {
+        if (anyCase && c >= 'a' && c <= 'r')
+            return c - 'a';
+        return c >= 'A' && c <= 'R' ? c - 'A' : -1;
+    };
+    const auto digit = [](char c) { return c >= '0' && c <= '9' ? c - '0' : -1; };
+    const int longitude = field(locator[0]);
+    const int latitude = field(locator[1]);
+    const int tens = digit(locator[2]);
+    const int ones = digit(locator[3]);
+    if (longitude < 0 || latitude < 0 || tens < 0 || ones < 0)
+        return -1;
+    return ((longitude * 18 + latitude) * 10 + tens) * 10 + ones;
+}

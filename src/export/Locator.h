@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <string_view>
+
 // A point on the globe in degrees, north and east positive.
 struct GeoPosition
 {
@@ -26,3 +28,11 @@ bool isUsableLocator(QStringView locator);
 
 // The locator with its letters a to z in capitals, as the distance needs it.
 QString normalizedLocator(QStringView locator);
+
+// The large squares of the globe: 18 x 18 fields of 10 x 10 squares.
+inline constexpr int kLargeSquares = 32400;
+
+// Where the large square a locator's first four bytes name lies, 0 to kLargeSquares - 1: two
+// field letters A to R (in either case when `anyCase`, else capitals only), two digits. -1 for
+// anything else. Lets a count per square be an array instead of a table of texts.
+int largeSquarePlace(std::string_view locator, bool anyCase);
