@@ -4,7 +4,12 @@
 
 FirstOccurrences::Id FirstOccurrences::add(std::string_view key, qint64 order)
 {
-    const Id id = m_ids.idOf(key);
+    return add(key, hashOf(key), order);
+}
+
+FirstOccurrences::Id FirstOccurrences::add(std::string_view key, std::uint64_t hash, qint64 order)
+{
+    const Id id = m_ids.idOf(key, hash);
     addTo(id, order);
     return id;
 }

@@ -24,6 +24,11 @@ public:
     Id add(std::string_view key, qint64 order);
     // The same under a key add() gave the id of before: no lookup of the key's text.
     void addTo(Id id, qint64 order);
+    // add() with the key's hash worked out ahead, for a run of adds that prefetch()es the keys
+    // it comes to next (see KeyIds).
+    Id add(std::string_view key, std::uint64_t hash, qint64 order);
+    static std::uint64_t hashOf(std::string_view key) { return KeyIds::hashOf(key); }
+    void prefetch(std::uint64_t hash) const { m_ids.prefetch(hash); }
     // Takes a record's order key out of the key add() returned the id of.
     void remove(Id id, qint64 order);
     void clear();
@@ -53,7 +58,7 @@ private:
     bool isUnsettled(Id id) const;
 
     KeyIds m_ids;
-    std::vector<Keys> m_keys;
+    std::vector<Keys, LargePageAllocator<Keys>> m_keys;
     std::vector<Id> m_unsettled;
     // By id, when many keys are unsettled at once.
     std::vector<bool> m_unsettledMask;

@@ -2,7 +2,7 @@
 
 #include <bit>
 
-std::uint64_t KeyIds::hash(std::string_view key)
+std::uint64_t KeyIds::hashOf(std::string_view key)
 {
     // FNV-1a, then a finaliser that spreads every bit into the low ones the table uses.
     std::uint64_t h = 0xcbf29ce484222325ULL;
@@ -29,11 +29,10 @@ std::size_t KeyIds::probe(std::string_view key, std::uint64_t h) const
     }
 }
 
-std::uint32_t KeyIds::idOf(std::string_view key)
+std::uint32_t KeyIds::idOf(std::string_view key, std::uint64_t h)
 {
     if ((m_spans.size() + 1) * 2 > m_slots.size())
         grow(std::max<std::size_t>(64, m_slots.size() * 2));
-    const std::uint64_t h = hash(key);
     Slot& slot = m_slots[probe(key, h)];
     if (slot.idPlusOne != 0)
         return slot.idPlusOne - 1;
@@ -49,7 +48,7 @@ std::optional<std::uint32_t> KeyIds::find(std::string_view key) const
 {
     if (m_slots.empty())
         return std::nullopt;
-    const Slot& slot = m_slots[probe(key, hash(key))];
+    const Slot& slot = m_slots[probe(key, hashOf(key))];
     if (slot.idPlusOne == 0)
         return std::nullopt;
     return slot.idPlusOne - 1;
@@ -58,7 +57,7 @@ std::optional<std::uint32_t> KeyIds::find(std::string_view key) const
 std::string_view KeyIds::key(std::uint32_t id) const
 {
     const Span span = m_spans[id];
-    return std::string_view(m_text).substr(span.offset, span.length);
+    return std::string_view(m_text.data(), m_text.size()).substr(span.offset, span.length);
 }
 
 void KeyIds::clear()
@@ -80,7 +79,7 @@ void KeyIds::grow(std::size_t slots)
     m_slots.assign(slots, Slot {});
     for (std::uint32_t id = 0; id < m_spans.size(); ++id) {
         const std::string_view k = key(id);
-        const std::uint64_t h = hash(k);
+        const std::uint64_t h = hashOf(k);
         m_slots[probe(k, h)] = { static_cast<std::uint32_t>(h >> 32), id + 1 };
     }
 }

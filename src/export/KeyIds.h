@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LargePageAllocator.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,7 +16,17 @@ class KeyIds
 {
 public:
     // The id of the key, given a new one if it has none yet.
-    std::uint32_t idOf(std::string_view key);
+    std::uint32_t idOf(std::string_view key) { return idOf(key, hashOf(key)); }
+    // The same with the key's hashOf(), worked out ahead. A run of lookups in a large table
+    // waits on the memory for each slot in turn; a caller that knows its next keys hashes them
+    // early and prefetch()es their slots, so that the waits overlap.
+    std::uint32_t idOf(std::string_view key, std::uint64_t hash);
+    static std::uint64_t hashOf(std::string_view key);
+    void prefetch(std::uint64_t hash) const
+    {
+        if (!m_slots.empty())
+            __builtin_prefetch(&m_slots[hash & (m_slots.size() - 1)]);
+    }
     std::optional<std::uint32_t> find(std::string_view key) const;
     std::string_view key(std::uint32_t id) const;
 
@@ -36,12 +48,11 @@ private:
         std::uint32_t idPlusOne = 0;
     };
 
-    static std::uint64_t hash(std::string_view key);
     // The slot of the key, or the empty slot where it would go.
     std::size_t probe(std::string_view key, std::uint64_t h) const;
     void grow(std::size_t slots);
 
-    std::vector<Slot> m_slots;
-    std::vector<Span> m_spans;
-    std::string m_text;
+    std::vector<Slot, LargePageAllocator<Slot>> m_slots;
+    std::vector<Span, LargePageAllocator<Span>> m_spans;
+    std::basic_string<char, std::char_traits<char>, LargePageAllocator<char>> m_text;
 };

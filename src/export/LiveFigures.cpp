@@ -5,13 +5,22 @@
 #include "Utf8Text.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
+#include <system_error>
+#include <thread>
 
 namespace {
 
 // Room between the order keys of neighbouring records, so that a record inserted between two
 // others finds a key between theirs; when none is left the keys are dealt out again.
 constexpr qint64 kOrderGap = qint64(1) << 20;
+
+// The order key a pass over the whole log gives the record at this index.
+constexpr qint64 orderAt(int recordIndex) { return recordIndex * kOrderGap; }
+
+// From this many records on, a pass over the log runs on two threads.
+constexpr int kTwoThreadsFrom = 4096;
 
 } // namespace
 
@@ -43,13 +52,37 @@ void LiveFigures::recompute()
     // posted must not move every entry of a long log.
     m_entries.reserve(static_cast<std::size_t>(count) + static_cast<std::size_t>(count) / 16 + 64);
     m_entries.resize(static_cast<std::size_t>(count));
-    m_calls.reserve(count / 4);
+    m_calls.reserve(count);
     m_squares.reserve(4096);
-    for (int i = 0; i < count; ++i) {
-        Entry& entry = m_entries[static_cast<std::size_t>(i)];
-        entry.order = i * kOrderGap;
-        enter(entry, m_records.at(i));
+    for (int i = 0; i < count; ++i)
+        m_entries[static_cast<std::size_t>(i)].order = orderAt(i);
+    if (count < kTwoThreadsFrom) {
+        for (int i = 0; i < count; ++i)
+            enter(m_entries[static_cast<std::size_t>(i)], m_records.at(i));
+        changed();
+        return;
     }
+    // The calls share nothing with the bands, squares and distances but the records, which
+    // nobody changes during the pass: on a long log they are entered on a second core.
+    std::vector<FirstOccurrences::Id> calls(static_cast<std::size_t>(count));
+    {
+        std::jthread callThread;
+        try {
+            callThread = std::jthread([this, &calls] { enterCalls(calls); });
+        } catch (const std::system_error&) {
+            // No second thread to be had: the calls follow on this one.
+        }
+        for (int i = 0; i < count; ++i) {
+            const QsoRecord& record = m_records.at(i);
+            Entry& entry = m_entries[static_cast<std::size_t>(i)];
+            entry.band = bandIndex(record.textUtf8(Field::Band));
+            enterScore(entry, record);
+        }
+        if (!callThread.joinable())
+            enterCalls(calls);
+    }
+    for (std::size_t i = 0; i < calls.size(); ++i)
+        m_entries[i].call = calls[i];
     changed();
 }
 
@@ -122,13 +155,58 @@ bool LiveFigures::usableHere(std::string_view locator) const
     return m_scores && isUsableLocatorUtf8(locator);
 }
 
+FirstOccurrences::Id LiveFigures::enterCall(int band, std::string_view call, qint64 order)
+{
+    return m_calls.add(occurrenceKey(band, ediCallKeyUtf8(call)), order);
+}
+
+void LiveFigures::enterCalls(std::vector<FirstOccurrences::Id>& calls)
+{
+    // Most calls of a long log are met once: each lookup misses in a table far larger than the
+    // cache. The keys of the records a little ahead are made and their slots fetched while the
+    // records before them are entered.
+    struct Ahead
+    {
+        std::string key;
+        std::uint64_t hash = 0;
+    };
+    constexpr int kAhead = 16;
+    std::array<Ahead, kAhead> ahead;
+    std::vector<std::string_view> bands;
+    const int count = static_cast<int>(calls.size());
+    const auto lookAhead = [&](int i) {
+        const QsoRecord& record = m_records.at(i);
+        const std::string_view name = record.textUtf8(Field::Band);
+        const auto found = std::find(bands.begin(), bands.end(), name);
+        const auto band = static_cast<int>(found - bands.begin());
+        if (found == bands.end())
+            bands.push_back(name);
+        Ahead& next = ahead[static_cast<std::size_t>(i % kAhead)];
+        next.key = occurrenceKey(band, ediCallKeyUtf8(record.textUtf8(Field::Call)));
+        next.hash = FirstOccurrences::hashOf(next.key);
+        m_calls.prefetch(next.hash);
+    };
+    for (int i = 0; i < std::min(kAhead, count); ++i)
+        lookAhead(i);
+    for (int i = 0; i < count; ++i) {
+        const Ahead now = std::move(ahead[static_cast<std::size_t>(i % kAhead)]);
+        if (i + kAhead < count)
+            lookAhead(i + kAhead);
+        calls[static_cast<std::size_t>(i)] = m_calls.add(now.key, now.hash, orderAt(i));
+    }
+}
+
 void LiveFigures::enter(Entry& entry, const QsoRecord& record)
 {
     entry.band = bandIndex(record.textUtf8(Field::Band));
+    entry.call = enterCall(entry.band, record.textUtf8(Field::Call), entry.order);
+    enterScore(entry, record);
+}
+
+void LiveFigures::enterScore(Entry& entry, const QsoRecord& record)
+{
     Band& band = m_bands[static_cast<std::size_t>(entry.band)];
     ++band.qsoCount;
-    const std::string_view call = record.textUtf8(Field::Call);
-    entry.call = m_calls.add(occurrenceKey(entry.band, ediCallKeyUtf8(call)), entry.order);
     const std::string_view locator = record.textUtf8(Field::GridSquare);
     if (!usableHere(locator)) {
         entry.square = kNotScored;
@@ -154,7 +232,7 @@ void LiveFigures::enter(Entry& entry, const QsoRecord& record)
             m_squares.addTo(square, entry.order);
         entry.square = square;
     }
-    band.tally.add(call, locator, entry.distancePoints, entry.order);
+    band.tally.add(record.textUtf8(Field::Call), locator, entry.distancePoints, entry.order);
 }
 
 void LiveFigures::withdraw(const Entry& entry)

@@ -451,4 +451,92 @@ TEST(LiveFiguresAssess, JudgesARecordByTheRecordsBeforeItsPlace)
     EXPECT_EQ(live.band(QStringLiteral("144")).qsoCount, 3);
 }
 
+// A long log's pass enters the calls on a second thread, with the bands numbered there on their
+// own: it must give what entering the same records one by one gives (the path every post
+// takes), here on 9,000 records with calls repeated on other bands and in other case, Cyrillic
+// calls, squares in capitals and in small letters, unusable locators and a band first met late.
+TEST(LiveFiguresLongLog, OnePassEqualsEnteringTheRecordsOneByOne)
+{
+    struct GrowingSource : QsoSource
+    {
+        const std::vector<QsoRecord>* records = nullptr;
+        int count = 0;
+        int size() const override { return count; }
+        const QsoRecord& at(int index) const override
+        {
+            return (*records)[static_cast<std::size_t>(index)];
+        }
+    };
+    const char* const bands[] = { "144", "432", "50", "1296" };
+    std::vector<QsoRecord> log;
+    for (int i = 0; i < 9000; ++i) {
+        const int n = (i * 7919) % 3100;
+        QString call = (n % 13 == 0 ? QString::fromUtf8("РА%1Ж") : QStringLiteral("UA%1X")).arg(n);
+        if (i % 5 == 0)
+            call = call.toLower();
+        QString locator = QString(QChar(u'J' + n % 6)) + QChar(u'N' + (n / 6) % 5)
+            + QString::number(n % 10) + QString::number(n / 10 % 10) + QChar(u'A' + n % 24)
+            + QChar(u'A' + i % 24);
+        if (i % 11 == 0)
+            locator = locator.toLower();
+        if (i % 17 == 0)
+            locator = locator.left(4);
+        // A call keeps its band, but now and then is worked on the next one too.
+        const char* band = i >= 7000 && i % 3 == 0 ? "10G" : bands[(n + (i % 7 == 0 ? 1 : 0)) % 4];
+        log.push_back(qso(call.toUtf8().constData(), locator.toUtf8().constData(), band));
+    }
+    GrowingSource whole;
+    whole.records = &log;
+    whole.count = static_cast<int>(log.size());
+    const LiveFigures once(whole, kStation);
+
+    GrowingSource growing;
+    growing.records = &log;
+    LiveFigures oneByOne(growing, kStation);
+    for (int i = 0; i < whole.count; ++i) {
+        growing.count = i + 1;
+        oneByOne.recordInserted(i);
+    }
+
+    ASSERT_EQ(once.recordCount(), oneByOne.recordCount());
+    int duplicates = 0;
+    int newSquares = 0;
+    for (int i = 0; i < once.recordCount(); ++i) {
+        const LiveFigures::Marks got = once.marks(i);
+        const LiveFigures::Marks want = oneByOne.marks(i);
+        EXPECT_EQ(got.duplicate, want.duplicate) << "record " << i;
+        EXPECT_EQ(got.newSquare, want.newSquare) << "record " << i;
+        EXPECT_EQ(got.distancePoints, want.distancePoints) << "record " << i;
+        EXPECT_EQ(once.earlierSameCall(i), oneByOne.earlierSameCall(i)) << "record " << i;
+        duplicates += got.duplicate ? 1 : 0;
+        newSquares += got.newSquare ? 1 : 0;
+    }
+    // The log is built to hold plenty of both, so that the comparison means something.
+    EXPECT_GT(duplicates, 3000);
+    EXPECT_GT(newSquares, 500);
+    ASSERT_EQ(once.bands(), oneByOne.bands());
+    EXPECT_EQ(once.bands().size(), 5);
+    for (const QString& band : once.bands()) {
+        const LiveFigures::BandFigures got = once.band(band);
+        const LiveFigures::BandFigures want = oneByOne.band(band);
+        EXPECT_EQ(got.qsoCount, want.qsoCount) << band.toStdString();
+        EXPECT_EQ(got.squareCount, want.squareCount) << band.toStdString();
+        EXPECT_EQ(got.points, want.points) << band.toStdString();
+        ASSERT_TRUE(got.odx && want.odx) << band.toStdString();
+        EXPECT_EQ(got.odx->call, want.odx->call) << band.toStdString();
+        EXPECT_EQ(got.odx->locator, want.odx->locator) << band.toStdString();
+    }
+    // What is typed next is judged the same way by both.
+    for (int i : { 0, 1, 4500, 8999 }) {
+        const QsoRecord& r = log[static_cast<std::size_t>(i)];
+        for (int place : { 0, i, whole.count }) {
+            EXPECT_EQ(
+                once.assess(r, place).earlierSameCall, oneByOne.assess(r, place).earlierSameCall)
+                << "record " << i << " at " << place;
+            EXPECT_EQ(once.assess(r, place).newSquare, oneByOne.assess(r, place).newSquare)
+                << "record " << i << " at " << place;
+        }
+    }
+}
+
 } // namespace
