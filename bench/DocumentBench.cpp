@@ -5,6 +5,7 @@
 //
 //   scriblog_document_bench [--runs N] [--sizes 10000,100000,1000000] [--keep DIR]
 //                           [--exports no]   (open and save only)
+//                           [--exports only] (the exports alone, on logs opened once)
 //   scriblog_document_bench --open-save IN OUT      (one open and one save, for the Miller script)
 
 #include "AdifWriter.h"
@@ -114,6 +115,101 @@ private:
     double m_cpu = 0;
 };
 
+// The exports as the window writes them, each into its own file of the folder.
+void exportAdif(const LogDocument& document, const QString& folder)
+{
+    AtomicFileWriter file(folder + QStringLiteral("/log.adi"));
+    AdifWriter::write(
+        file, TableQsoSource(document.table()), document.codePage(), document.regionalSettings());
+    file.commit();
+}
+
+CabrilloOptions cabrilloOptions(const LogDocument& document)
+{
+    CabrilloOptions options;
+    options.templatePath = QStringLiteral(SCRIBLOG_SOURCE_DIR "/data/Cabrillo/ARRL-VHF.txt");
+    const QsoDateRange range = QsoDateRange::of(TableQsoSource(document.table()));
+    options.begin = range.earliest;
+    options.end = range.latest;
+    return options;
+}
+
+void exportCabrillo(
+    const LogDocument& document, const CabrilloOptions& options, const QString& folder)
+{
+    AtomicFileWriter file(folder + QStringLiteral("/log.cbr"));
+    CabrilloWriter::write(
+        file, TableQsoSource(document.table()), document.codePage(), station(), options);
+    file.commit();
+}
+
+EdiOptions ediOptions(const LogDocument& document)
+{
+    const QsoDateRange range = QsoDateRange::of(TableQsoSource(document.table()));
+    EdiOptions options;
+    options.begin = range.earliest.date();
+    options.end = range.latest.date();
+    return options;
+}
+
+void exportEdi(const LogDocument& document, const EdiOptions& options, const QString& folder)
+{
+    AtomicFileWriter file(folder + QStringLiteral("/log.edi"));
+    EdiWriter::write(file, TableQsoSource(document.table()), document.codePage(),
+        document.regionalSettings(), station(), options);
+    file.commit();
+}
+
+QString loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("unknown");
+    return QString::fromLatin1(file.readLine()).section(u' ', 0, 2);
+}
+
+// The exports alone, each run `runs` times on logs opened once: quicker to repeat than the
+// whole round, for following one export's figures.
+void benchExports(int records, int runs, const QString& folder)
+{
+    const QString logPath = QStringLiteral("%1/log_%2.csv").arg(folder).arg(records);
+    const QString ediLogPath = QStringLiteral("%1/log_%2_144.csv").arg(folder).arg(records);
+    LogGenerator({ records, 20240504, {} }).writeFile(logPath);
+    LogGenerator({ records, 20240505, { QStringLiteral("144") } }).writeFile(ediLogPath);
+    const RegionalSettings regional;
+    const NameMessages messages;
+    LogDocument document(CodePage::system(), regional);
+    document.open(logPath, messages);
+    LogDocument ediDocument(CodePage::system(), regional);
+    ediDocument.open(ediLogPath, messages);
+    const CabrilloOptions cabrillo = cabrilloOptions(document);
+    const EdiOptions edi = ediOptions(ediDocument);
+
+    std::printf("\n%d QSOs, exports only, %d run(s), load average before: %s\n", records, runs,
+        qPrintable(loadAverage()));
+    std::printf("  %-28s %10s %10s %10s   %s\n", "", "median ms", "min ms", "max ms",
+        "processor ms: median (min-max)");
+    const auto time = [&](const char* name, const auto& step) {
+        Figures wall;
+        Figures cpu;
+        StepTimer timer;
+        double stepCpu = 0;
+        for (int run = 0; run < runs; ++run) {
+            timer.restart();
+            step();
+            wall.add(timer.lap(stepCpu));
+            cpu.add(stepCpu);
+        }
+        std::printf("  %-28s %10.1f %10.1f %10.1f   %.1f (%.1f-%.1f)\n", name, wall.median(),
+            wall.min(), wall.max(), cpu.median(), cpu.min(), cpu.max());
+        std::fflush(stdout);
+    };
+    time("ADIF export", [&] { exportAdif(document, folder); });
+    time("Cabrillo export", [&] { exportCabrillo(document, cabrillo, folder); });
+    time("EDI export (one band)", [&] { exportEdi(ediDocument, edi, folder); });
+    std::printf("  load average after: %s\n", qPrintable(loadAverage()));
+}
+
 // One size: every step timed `runs` times. Returns the median of open + save in ms.
 double benchSize(int records, int runs, const QString& folder, bool exports)
 {
@@ -128,7 +224,6 @@ double benchSize(int records, int runs, const QString& folder, bool exports)
 
     const RegionalSettings regional;
     const NameMessages messages;
-    const StationData stationData = station();
     std::map<std::string, Figures> figures;
     std::map<std::string, Figures> cpuFigures;
     const auto lap = [&](const std::string& name) {
@@ -160,26 +255,11 @@ double benchSize(int records, int runs, const QString& folder, bool exports)
 
             if (!exports)
                 continue;
-            const TableQsoSource records(document->table());
-            {
-                AtomicFileWriter file(folder + QStringLiteral("/log.adi"));
-                AdifWriter::write(file, records, document->codePage(), regional);
-                file.commit();
-            }
+            exportAdif(*document, folder);
             lap("ADIF export");
-
-            CabrilloOptions options;
-            options.templatePath
-                = QStringLiteral(SCRIBLOG_SOURCE_DIR "/data/Cabrillo/ARRL-VHF.txt");
-            const QsoDateRange range = QsoDateRange::of(records);
-            options.begin = range.earliest;
-            options.end = range.latest;
+            const CabrilloOptions options = cabrilloOptions(*document);
             timer.restart();
-            {
-                AtomicFileWriter file(folder + QStringLiteral("/log.cbr"));
-                CabrilloWriter::write(file, records, document->codePage(), stationData, options);
-                file.commit();
-            }
+            exportCabrillo(*document, options, folder);
             lap("Cabrillo export");
             peakAll.add(mib(statusKiB("VmHWM:") - before));
         }
@@ -187,18 +267,9 @@ double benchSize(int records, int runs, const QString& folder, bool exports)
             // The EDI export takes a log of one band only.
             LogDocument document(CodePage::system(), regional);
             document.open(ediLogPath, messages);
-            const TableQsoSource records(document.table());
-            const QsoDateRange range = QsoDateRange::of(records);
-            EdiOptions options;
-            options.begin = range.earliest.date();
-            options.end = range.latest.date();
+            const EdiOptions options = ediOptions(document);
             timer.restart();
-            {
-                AtomicFileWriter file(folder + QStringLiteral("/log.edi"));
-                EdiWriter::write(
-                    file, records, document.codePage(), regional, stationData, options);
-                file.commit();
-            }
+            exportEdi(document, options, folder);
             lap("EDI export (one band)");
         }
     }
@@ -260,6 +331,7 @@ int main(int argc, char* argv[])
         std::vector<int> sizes { 10000, 100000, 1000000 };
         QString keep;
         bool exports = true;
+        bool exportsOnly = false;
         for (qsizetype i = 1; i + 1 < args.size(); i += 2) {
             if (args.at(i) == QLatin1String("--runs")) {
                 runs = std::max(1, args.at(i + 1).toInt());
@@ -271,10 +343,16 @@ int main(int argc, char* argv[])
                 keep = args.at(i + 1);
             } else if (args.at(i) == QLatin1String("--exports")) {
                 exports = args.at(i + 1) != QLatin1String("no");
+                exportsOnly = args.at(i + 1) == QLatin1String("only");
             }
         }
         QTemporaryDir temporary;
         const QString folder = keep.isEmpty() ? temporary.path() : keep;
+        if (exportsOnly) {
+            for (int records : sizes)
+                benchExports(records, runs, folder);
+            return 0;
+        }
         std::map<int, double> openSaveMedian;
         for (int records : sizes)
             openSaveMedian[records] = benchSize(records, runs, folder, exports);
