@@ -209,8 +209,8 @@ void Converter::writeEdi(const QsoSource& records)
     // The checks come first: a log they refuse leaves nothing behind, not even a folder.
     const EdiStatistics statistics = EdiStatistics::of(records, m_station.locator);
     AtomicFileWriter file(path);
-    EdiWriter writer(file, m_document->codePage(), m_regional, m_station, options, statistics);
-    writeAllRecords(writer, records);
+    EdiWriter::write(
+        file, records, m_document->codePage(), m_regional, m_station, options, statistics);
     file.commit();
     reportWritten(path, records.size());
 }

@@ -4,10 +4,12 @@
 #include "Conversions.h"
 #include "DateTimeText.h"
 #include "ExportFileName.h"
+#include "OrderedBlocks.h"
 #include "QsoSource.h"
 #include "RegionalSettings.h"
 #include "Utf8Text.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -150,7 +152,25 @@ void AdifWriter::write(ByteSink& sink,
     const RegionalSettings& regional)
 {
     AdifWriter writer(sink, codePage, regional);
-    writeAllRecords(writer, records);
+    writer.start();
+    writer.m_lines.finish();
+    // A record line depends on its record alone and is plain ASCII, the same bytes in every
+    // code page: blocks of lines are formatted on both cores and written in order.
+    const int count = records.size();
+    const int blocks = (count + kBlockRecords - 1) / kBlockRecords;
+    const Dates& dates = writer.m_dates;
+    OrderedBlocks::run<std::string>(
+        blocks,
+        [&](int, int block, std::string& out) {
+            const int end = std::min(count, (block + 1) * kBlockRecords);
+            for (int i = block * kBlockRecords; i < end; ++i) {
+                appendRecordTags(out, records.at(i), dates, true);
+                out += "<EOR>\r\n";
+            }
+        },
+        [&](const std::string& out) {
+            sink.write(QByteArrayView(out.data(), static_cast<qsizetype>(out.size())));
+        });
 }
 
 QString AdifWriter::fileName(const QString& chosenPath)

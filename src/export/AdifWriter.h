@@ -19,6 +19,9 @@ struct RegionalSettings;
 class AdifWriter
 {
 public:
+    // Records a core formats before their lines are written: a few megabytes.
+    static constexpr int kBlockRecords = 1 << 14;
+
     AdifWriter(ByteSink& sink, const CodePage& codePage, const RegionalSettings& regional);
 
     void start();
@@ -28,7 +31,8 @@ public:
     // The tags of one record before the reduction to ASCII, without "<EOR>".
     static QString recordTags(const QsoRecord& record, const RegionalSettings& regional);
 
-    // The whole log.
+    // The whole log, formatted on both cores: the same bytes as start, writeRecord for each
+    // record and finish.
     static void write(ByteSink& sink,
         const QsoSource& records,
         const CodePage& codePage,

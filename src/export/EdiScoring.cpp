@@ -1,6 +1,7 @@
 #include "EdiScoring.h"
 
 #include "Locator.h"
+#include "QsoSource.h"
 #include "Utf8Text.h"
 
 #include <algorithm>
@@ -27,6 +28,34 @@ double haversine(double radians)
 }
 
 double toRadians(double degrees) { return degrees * 3.14159265358979323846 / 180; }
+
+// A large square of letters A to R and digits has a place on the globe (0 to 32399); with the
+// case of its two letters (four ways to type each place) it has an index below
+// kTypedSquares. Any other square has none (-1).
+constexpr int kTypedSquares = 18 * 18 * 100 * 4;
+
+int typedSquareIndex(std::string_view locator)
+{
+    if (locator.size() < 4)
+        return -1;
+    int index = 0;
+    int caseBits = 0;
+    for (int i = 0; i < 2; ++i) {
+        const char c = locator[static_cast<std::size_t>(i)];
+        const bool lower = c >= 'a' && c <= 'r';
+        if (!lower && !(c >= 'A' && c <= 'R'))
+            return -1;
+        index = index * 18 + (c - (lower ? 'a' : 'A'));
+        caseBits = caseBits * 2 + (lower ? 1 : 0);
+    }
+    for (int i = 2; i < 4; ++i) {
+        const char c = locator[static_cast<std::size_t>(i)];
+        if (c < '0' || c > '9')
+            return -1;
+        index = index * 10 + (c - '0');
+    }
+    return index * 4 + caseBits;
+}
 
 // The latitude and longitude a locator's characters at these indexes name, as LocatorToPosition
 // gives them.
@@ -217,4 +246,33 @@ void EdiMarks::clear()
 {
     m_calls = {};
     m_squares = {};
+}
+
+std::vector<std::uint8_t> EdiMarks::ofLog(const QsoSource& records)
+{
+    // Squares as typed are compared exactly: a square of the usual shape is looked up by its
+    // place and the case of its letters instead of by its text; any other by its text.
+    std::vector<std::uint8_t> seenSquare(kTypedSquares, 0);
+    Counted otherSquares;
+    Counted calls;
+    calls.ids.reserve(static_cast<std::size_t>(records.size()));
+    calls.counts.reserve(static_cast<std::size_t>(records.size()));
+    std::vector<std::uint8_t> marks(static_cast<std::size_t>(records.size()), 0);
+    for (int i = 0; i < records.size(); ++i) {
+        const QsoRecord& record = records.at(i);
+        const std::string_view locator = record.textUtf8(Field::GridSquare);
+        std::uint8_t mark
+            = calls.add(ediCallKeyUtf8(record.textUtf8(Field::Call))) > 0 ? Duplicate : 0;
+        const int square = typedSquareIndex(locator);
+        if (square >= 0) {
+            std::uint8_t& seen = seenSquare[static_cast<std::size_t>(square)];
+            if (!seen)
+                mark |= NewSquare;
+            seen = 1;
+        } else if (otherSquares.add(ediSquareKey(locator, false)) == 0) {
+            mark |= NewSquare;
+        }
+        marks[static_cast<std::size_t>(i)] = mark;
+    }
+    return marks;
 }

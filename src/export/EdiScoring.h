@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -73,9 +74,18 @@ std::string ediCallKeyUtf8(std::string_view call);
 // The marks of a QSO line, from the QSOs before it: "D" when an earlier QSO has the same call
 // (compared without regard to case), "N" when no earlier QSO's locator starts with the same
 // four characters (compared with case, so "ko50" and "KO50" are both new).
+class QsoSource;
+
 class EdiMarks
 {
 public:
+    // The marks of every QSO line of a log, in one pass from the first record to the last.
+    enum Mark : std::uint8_t {
+        Duplicate = 1,
+        NewSquare = 2,
+    };
+    static std::vector<std::uint8_t> ofLog(const QsoSource& records);
+
     QString duplicateMark(QStringView call) const;
     QString NewSquareMark(QStringView square) const;
     // The same of UTF-8 texts: a call, and a locator (its square is taken here).

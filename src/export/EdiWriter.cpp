@@ -5,9 +5,15 @@
 #include "DateTime.h"
 #include "DateTimeText.h"
 #include "ExportFileName.h"
+#include "LineEncoder.h"
+#include "OrderedBlocks.h"
 #include "QsoSource.h"
 #include "RegionalSettings.h"
 #include "Utf8Text.h"
+
+#include <algorithm>
+#include <exception>
+#include <thread>
 
 namespace {
 
@@ -163,27 +169,30 @@ std::optional<QTime> readQsoTime(std::string_view text, const RegionalSettings& 
     return QTime(numbers[0], numbers[1], numbers[2]);
 }
 
-void EdiWriter::writeRecord(const QsoRecord& record)
+QTime EdiWriter::qsoTime(const QsoRecord& record, int recordNumber) const
 {
-    ++m_recordNumber;
     const std::string_view timeText = record.textUtf8(Field::Time);
     const std::optional<QTime> time = readQsoTime(timeText, m_regional);
     if (!time) {
         throw AppError(QStringLiteral("QSO %1: '%2' is not a valid time")
-                           .arg(m_recordNumber)
+                           .arg(recordNumber)
                            .arg(Utf8Text::toQString(timeText)));
     }
+    return *time;
+}
+
+void EdiWriter::appendQsoLine(
+    std::string& line, const QsoRecord& record, const QTime& time, std::uint8_t marks) const
+{
     const QDate date = record.dateTime(Field::Date).value_or(DateTime()).date();
-    const std::string_view call = record.textUtf8(Field::Call);
     const std::string_view locator = record.textUtf8(Field::GridSquare);
     const qint64 points = ediQsoPoints(m_distance.points(locator), m_options.bandFactor);
 
-    std::string& line = m_lines.line();
     m_qsoDate.append(line, date);
     line += ';';
-    m_qsoTime.append(line, QDate(), *time);
+    m_qsoTime.append(line, QDate(), time);
     line += ';';
-    line += call;
+    line += record.textUtf8(Field::Call);
     line += ';';
     line += ediModeCodeOf(record.textUtf8(Field::Mode));
     line += ';';
@@ -198,13 +207,22 @@ void EdiWriter::writeRecord(const QsoRecord& record)
     line += locator;
     line += ';';
     Utf8Text::appendNumber(line, points);
-    const auto [duplicate, newSquare] = m_marks.markAndAdd(call, locator);
     line += ";;";
-    if (newSquare)
+    if (marks & EdiMarks::NewSquare)
         line += 'N';
     line += ";;";
-    if (duplicate)
+    if (marks & EdiMarks::Duplicate)
         line += 'D';
+}
+
+void EdiWriter::writeRecord(const QsoRecord& record)
+{
+    const QTime time = qsoTime(record, ++m_recordNumber);
+    const auto [duplicate, newSquare]
+        = m_marks.markAndAdd(record.textUtf8(Field::Call), record.textUtf8(Field::GridSquare));
+    appendQsoLine(m_lines.line(), record, time,
+        static_cast<std::uint8_t>(
+            (duplicate ? EdiMarks::Duplicate : 0) | (newSquare ? EdiMarks::NewSquare : 0)));
     m_lines.endLine();
 }
 
@@ -221,10 +239,72 @@ void EdiWriter::write(ByteSink& sink,
     const StationData& station,
     const EdiOptions& options)
 {
-    const EdiStatistics statistics = EdiStatistics::of(records, station.locator);
+    // The marks of the QSO lines are made on the second core while the checks and the totals,
+    // which the header needs first, are made on this one.
+    std::vector<std::uint8_t> marks;
+    std::exception_ptr marksFailed;
+    std::optional<EdiStatistics> statistics;
+    {
+        std::jthread second([&] {
+            try {
+                marks = EdiMarks::ofLog(records);
+            } catch (...) {
+                marksFailed = std::current_exception();
+            }
+        });
+        statistics = EdiStatistics::of(records, station.locator);
+    }
+    if (marksFailed)
+        std::rethrow_exception(marksFailed);
+    writeLog(sink, records, codePage, regional, station, options, *statistics, marks);
+}
+
+void EdiWriter::write(ByteSink& sink,
+    const QsoSource& records,
+    const CodePage& codePage,
+    const RegionalSettings& regional,
+    const StationData& station,
+    const EdiOptions& options,
+    const EdiStatistics& statistics)
+{
+    writeLog(
+        sink, records, codePage, regional, station, options, statistics, EdiMarks::ofLog(records));
+}
+
+void EdiWriter::writeLog(ByteSink& sink,
+    const QsoSource& records,
+    const CodePage& codePage,
+    const RegionalSettings& regional,
+    const StationData& station,
+    const EdiOptions& options,
+    const EdiStatistics& statistics,
+    const std::vector<std::uint8_t>& marks)
+{
     EdiWriter writer(sink, codePage, regional, station, options, statistics);
-    writer.m_marks.reserve(records.size());
-    writeAllRecords(writer, records);
+    writer.start();
+    writer.m_lines.finish();
+    // With the marks known, a QSO line depends on its record alone: blocks of lines are
+    // formatted on both cores and written in order. A line that does not read ends the export
+    // with the message the record-by-record writing gives.
+    LineEncoder encoders[2] = { LineEncoder(codePage), LineEncoder(codePage) };
+    const int count = records.size();
+    const int blocks = (count + kBlockRecords - 1) / kBlockRecords;
+    OrderedBlocks::run<std::string>(
+        blocks,
+        [&](int worker, int block, std::string& out) {
+            const int end = std::min(count, (block + 1) * kBlockRecords);
+            for (int i = block * kBlockRecords; i < end; ++i) {
+                const QsoRecord& record = records.at(i);
+                const std::size_t lineStart = out.size();
+                writer.appendQsoLine(
+                    out, record, writer.qsoTime(record, i + 1), marks[static_cast<std::size_t>(i)]);
+                encoders[worker].endLine(out, lineStart);
+            }
+        },
+        [&](const std::string& out) {
+            sink.write(QByteArrayView(out.data(), static_cast<qsizetype>(out.size())));
+        });
+    writer.finish();
 }
 
 QString EdiWriter::fileName(const QString& chosenPath)

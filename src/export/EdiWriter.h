@@ -9,8 +9,11 @@
 
 #include <QTime>
 
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 class CodePage;
 class QsoRecord;
@@ -27,6 +30,9 @@ std::optional<QTime> readQsoTime(std::string_view text, const RegionalSettings& 
 class EdiWriter
 {
 public:
+    // Records a core formats before their lines are written: a few megabytes.
+    static constexpr int kBlockRecords = 1 << 15;
+
     EdiWriter(ByteSink& sink,
         const CodePage& codePage,
         const RegionalSettings& regional,
@@ -45,18 +51,41 @@ public:
         const EdiStatistics& statistics,
         QChar decimalSeparator);
 
-    // Checks the log and writes it; throws the check's message when one fails.
+    // Checks the log and writes it, on both cores: the same bytes as start, writeRecord for
+    // each record and finish after the statistics. Throws the check's message when one fails.
     static void write(ByteSink& sink,
         const QsoSource& records,
         const CodePage& codePage,
         const RegionalSettings& regional,
         const StationData& station,
         const EdiOptions& options);
+    // The same for a log whose checks and statistics were made before.
+    static void write(ByteSink& sink,
+        const QsoSource& records,
+        const CodePage& codePage,
+        const RegionalSettings& regional,
+        const StationData& station,
+        const EdiOptions& options,
+        const EdiStatistics& statistics);
 
     // The name the file is written under: ".edi" added to a name without an extension.
     static QString fileName(const QString& chosenPath);
 
 private:
+    static void writeLog(ByteSink& sink,
+        const QsoSource& records,
+        const CodePage& codePage,
+        const RegionalSettings& regional,
+        const StationData& station,
+        const EdiOptions& options,
+        const EdiStatistics& statistics,
+        const std::vector<std::uint8_t>& marks);
+    // The record's time; throws naming the record (counted from 1) when it does not read.
+    QTime qsoTime(const QsoRecord& record, int recordNumber) const;
+    // The QSO line of a record, without its line end; `marks` are EdiMarks::Mark bits.
+    void appendQsoLine(
+        std::string& line, const QsoRecord& record, const QTime& time, std::uint8_t marks) const;
+
     LineSink m_lines;
     const RegionalSettings& m_regional;
     const StationData& m_station;

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "ByteSink.h"
+#include "LineEncoder.h"
 
 #include <QStringView>
 
 #include <string>
-#include <string_view>
-#include <unordered_map>
 
 class CodePage;
 
@@ -29,14 +28,8 @@ public:
     void finish();
 
 private:
-    // The code page's bytes of one character, asked of the code page once per character.
-    const std::string& encoded(std::string_view utf8Character);
-    void encodeLine();
-
     ByteSink& m_sink;
-    const CodePage& m_codePage;
-    bool m_singleByte = false;
+    LineEncoder m_encoder;
     std::string m_buffer;
     std::size_t m_lineStart = 0;
-    std::unordered_map<std::string, std::string> m_characters;
 };

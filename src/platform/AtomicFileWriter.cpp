@@ -15,6 +15,8 @@
 namespace {
 
 constexpr qsizetype kBufferSize = 1 << 18;
+// Written bytes after which the disk is asked to start on them.
+constexpr qint64 kWritebackBytes = qint64(8) << 20;
 
 QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
@@ -92,7 +94,22 @@ void AtomicFileWriter::writeAll(const char* data, qsizetype left)
         }
         data += written;
         left -= written;
+        m_written += written;
     }
+    startWriteback();
+}
+
+void AtomicFileWriter::startWriteback()
+{
+#ifdef __linux__
+    // The disk starts on the bytes while the rest is still being written, so that the final
+    // sync has little left to wait for. It only starts the writing: the sync before the
+    // rename still decides, and a failure here (a file system without it) changes nothing.
+    if (m_written - m_writebackStart < kWritebackBytes)
+        return;
+    ::sync_file_range(m_fd, m_writebackStart, m_written - m_writebackStart, SYNC_FILE_RANGE_WRITE);
+    m_writebackStart = m_written;
+#endif
 }
 
 void AtomicFileWriter::commit()

@@ -33,6 +33,7 @@ public:
 private:
     void flushBuffer();
     void writeAll(const char* data, qsizetype size);
+    void startWriteback();
     void discard();
     [[noreturn]] void fail(const QString& reason);
 
@@ -40,4 +41,6 @@ private:
     QByteArray m_tempPath;
     QByteArray m_buffer;
     int m_fd = -1;
+    qint64 m_written = 0;
+    qint64 m_writebackStart = 0;
 };
