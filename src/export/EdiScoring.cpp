@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -56,6 +57,65 @@ int typedSquareIndex(std::string_view locator)
     }
     return index * 4 + caseBits;
 }
+
+// Calls compared without regard to case, for a pass over a whole log: a key of up to 15 ASCII
+// characters is held in two words (its length in the last byte, so no key is all zero) in an
+// open-addressed table made for the whole log, one probe where a text key takes several.
+class ShortCallSet
+{
+public:
+    explicit ShortCallSet(std::size_t expected)
+    {
+        std::size_t capacity = 16;
+        while (capacity < expected + expected / 2)
+            capacity *= 2;
+        m_keys.assign(capacity, Key {});
+        m_mask = capacity - 1;
+    }
+
+    // Folds an ASCII key of up to 15 characters into its words; false for any other.
+    static bool pack(std::string_view key, std::uint64_t (&words)[2])
+    {
+        if (key.size() > 15)
+            return false;
+        unsigned char bytes[16] = {};
+        for (std::size_t i = 0; i < key.size(); ++i) {
+            const auto c = static_cast<unsigned char>(key[i]);
+            if (c >= 0x80)
+                return false;
+            bytes[i] = (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c;
+        }
+        bytes[15] = static_cast<unsigned char>(key.size() + 1);
+        std::memcpy(words, bytes, sizeof bytes);
+        return true;
+    }
+
+    // Adds the key; true when it was there before.
+    bool add(const std::uint64_t (&words)[2])
+    {
+        std::uint64_t h = words[0] * 0x9E3779B97F4A7C15ull ^ words[1] * 0xC2B2AE3D27D4EB4Full;
+        h ^= h >> 31;
+        for (std::size_t i = static_cast<std::size_t>(h) & m_mask;; i = (i + 1) & m_mask) {
+            Key& slot = m_keys[i];
+            if (slot.words[0] == words[0] && slot.words[1] == words[1])
+                return true;
+            if (slot.words[1] == 0) {
+                slot.words[0] = words[0];
+                slot.words[1] = words[1];
+                // The table never fills: it has half as many slots again as the log has QSOs.
+                return false;
+            }
+        }
+    }
+
+private:
+    struct Key
+    {
+        std::uint64_t words[2] = { 0, 0 };
+    };
+    std::vector<Key> m_keys;
+    std::size_t m_mask = 0;
+};
 
 // The latitude and longitude a locator's characters at these indexes name, as LocatorToPosition
 // gives them.
@@ -251,18 +311,28 @@ void EdiMarks::clear()
 std::vector<std::uint8_t> EdiMarks::ofLog(const QsoSource& records)
 {
     // Squares as typed are compared exactly: a square of the usual shape is looked up by its
-    // place and the case of its letters instead of by its text; any other by its text.
+    // place and the case of its letters instead of by its text; any other by its text. Short
+    // calls go to a table of their own, the others (and calls whose folding is not plain
+    // ASCII) by their folded text.
     std::vector<std::uint8_t> seenSquare(kTypedSquares, 0);
     Counted otherSquares;
-    Counted calls;
-    calls.ids.reserve(static_cast<std::size_t>(records.size()));
-    calls.counts.reserve(static_cast<std::size_t>(records.size()));
+    ShortCallSet shortCalls(static_cast<std::size_t>(records.size()));
+    Counted otherCalls;
     std::vector<std::uint8_t> marks(static_cast<std::size_t>(records.size()), 0);
+    std::uint64_t words[2];
     for (int i = 0; i < records.size(); ++i) {
         const QsoRecord& record = records.at(i);
+        const std::string_view call = record.textUtf8(Field::Call);
+        bool duplicate = false;
+        if (ShortCallSet::pack(call, words)) {
+            duplicate = shortCalls.add(words);
+        } else {
+            const std::string key = ediCallKeyUtf8(call);
+            duplicate
+                = ShortCallSet::pack(key, words) ? shortCalls.add(words) : otherCalls.add(key) > 0;
+        }
+        std::uint8_t mark = duplicate ? Duplicate : 0;
         const std::string_view locator = record.textUtf8(Field::GridSquare);
-        std::uint8_t mark
-            = calls.add(ediCallKeyUtf8(record.textUtf8(Field::Call))) > 0 ? Duplicate : 0;
         const int square = typedSquareIndex(locator);
         if (square >= 0) {
             std::uint8_t& seen = seenSquare[static_cast<std::size_t>(square)];

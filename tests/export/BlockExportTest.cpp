@@ -42,8 +42,11 @@ StationData station()
 // are typed in either case, some texts are Cyrillic, some fields are left without a value.
 std::vector<QsoRecord> makeLog(int count)
 {
-    static const char* const calls[] = { "UA3ABC", "ua3abc", "RK3DZB/P", "DL1XYZ", "ЯЯ1ЯЯ", "OH2BH",
-        "SP9KR", "R3A", "UR5EAW", "G4ABC" };
+    // Long calls and one whose small letters are plain ASCII only after folding (a Kelvin sign
+    // for its K) take other ways through the duplicate check than short ASCII calls.
+    static const char* const calls[]
+        = { "UA3ABC", "ua3abc", "RK3DZB/P", "DL1XYZ", "ЯЯ1ЯЯ", "OH2BH", "SP9KR", "R3A", "UR5EAW",
+              "G4ABC", "K1ABC", "\u212A1abc", "UA3ABC/MM/LONGER", "ua3abc/mm/longer" };
     static const char* const squares[] = { "KO", "ko", "Ko", "JO", "LO", "KN" };
     std::vector<QsoRecord> log;
     log.reserve(static_cast<std::size_t>(count));
@@ -55,7 +58,7 @@ std::vector<QsoRecord> makeLog(int count)
     for (int i = 0; i < count; ++i) {
         QsoRecord r;
         const int n = next();
-        QString call = QString::fromUtf8(calls[n % 10]);
+        QString call = QString::fromUtf8(calls[n % 14]);
         if (n % 3 == 0)
             call += QString::number(n % 4000);
         r.setText(Field::Call, call);
