@@ -120,6 +120,28 @@ TEST(AtomicFileWriter, AWriteBeyondTheFileSizeLimitFails)
     EXPECT_EQ(entries(dir.path()), QStringList { QStringLiteral("log.csv") });
 }
 
+TEST(AtomicFileWriter, ALongFileWhoseWritingTheDiskStartedEarlyKeepsEveryByte)
+{
+    // Past every few megabytes the disk is asked to start on what was written; the file must
+    // still come out whole, in chunks both smaller and larger than the writer's buffer.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("log.adi"));
+    QByteArray expected;
+    {
+        AtomicFileWriter writer(path);
+        for (int i = 0; expected.size() < 20 * 1024 * 1024; ++i) {
+            const QByteArray chunk((i % 7 + 1) * 150001, static_cast<char>('a' + i % 26));
+            writer.write(chunk);
+            expected += chunk;
+        }
+        writer.commit();
+    }
+    const QByteArray written = readAll(path);
+    EXPECT_EQ(written.size(), expected.size());
+    EXPECT_TRUE(written == expected);
+    EXPECT_EQ(entries(dir.path()), QStringList { QStringLiteral("log.adi") });
+}
+
 TEST(AppError, NamesTheFileWithoutItsFolderAndTheLine)
 {
     EXPECT_EQ(formatAppError(AppError(
