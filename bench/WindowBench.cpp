@@ -178,6 +178,9 @@ int main(int argc, char* argv[])
     std::printf("  %-40s %10s %10s %10s\n", "", "median", "min", "max");
     for (const Figures* f : { &open, &openPainted, &toEnd, &toStart, &post, &emptyPost })
         f->print();
+    // The later opens reuse memory the earlier ones had the system hand over; the first one,
+    // what a user meets after starting the program, has every page of the log fresh.
+    std::printf("  %-40s %10.1f\n", "first File > Open of the process, ms", open.values.front());
     std::printf("  peak resident memory %ld MiB\n", statusKiB("VmHWM:") / 1024);
     return 0;
 }
