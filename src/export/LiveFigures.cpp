@@ -16,9 +16,6 @@ namespace {
 // others finds a key between theirs; when none is left the keys are dealt out again.
 constexpr qint64 kOrderGap = qint64(1) << 20;
 
-// The order key a pass over the whole log gives the record at this index.
-constexpr qint64 orderAt(int recordIndex) { return recordIndex * kOrderGap; }
-
 // From this many records on, a pass over the log runs on two threads.
 constexpr int kTwoThreadsFrom = 4096;
 
@@ -55,7 +52,7 @@ void LiveFigures::recompute()
     m_calls.reserve(count);
     m_squares.reserve(4096);
     for (int i = 0; i < count; ++i)
-        m_entries[static_cast<std::size_t>(i)].order = orderAt(i);
+        m_entries[static_cast<std::size_t>(i)].order = i * kOrderGap;
     if (count < kTwoThreadsFrom) {
         for (int i = 0; i < count; ++i)
             enter(m_entries[static_cast<std::size_t>(i)], m_records.at(i));
@@ -63,12 +60,12 @@ void LiveFigures::recompute()
         return;
     }
     // The calls share nothing with the bands, squares and distances but the records, which
-    // nobody changes during the pass: on a long log they are entered on a second core.
-    std::vector<FirstOccurrences::Id> calls(static_cast<std::size_t>(count));
+    // nobody changes during the pass, and each entry, of which they fill in only the call: on a
+    // long log they are entered on a second core.
     {
         std::jthread callThread;
         try {
-            callThread = std::jthread([this, &calls] { enterCalls(calls); });
+            callThread = std::jthread([this] { enterCalls(); });
         } catch (const std::system_error&) {
             // No second thread to be had: the calls follow on this one.
         }
@@ -79,10 +76,8 @@ void LiveFigures::recompute()
             enterScore(entry, record);
         }
         if (!callThread.joinable())
-            enterCalls(calls);
+            enterCalls();
     }
-    for (std::size_t i = 0; i < calls.size(); ++i)
-        m_entries[i].call = calls[i];
     changed();
 }
 
@@ -160,7 +155,7 @@ FirstOccurrences::Id LiveFigures::enterCall(int band, std::string_view call, qin
     return m_calls.add(occurrenceKey(band, ediCallKeyUtf8(call)), order);
 }
 
-void LiveFigures::enterCalls(std::vector<FirstOccurrences::Id>& calls)
+void LiveFigures::enterCalls()
 {
     // Most calls of a long log are met once: each lookup misses in a table far larger than the
     // cache. The keys of the records a little ahead are made and their slots fetched while the
@@ -173,7 +168,7 @@ void LiveFigures::enterCalls(std::vector<FirstOccurrences::Id>& calls)
     constexpr int kAhead = 16;
     std::array<Ahead, kAhead> ahead;
     std::vector<std::string_view> bands;
-    const int count = static_cast<int>(calls.size());
+    const int count = static_cast<int>(m_entries.size());
     const auto lookAhead = [&](int i) {
         const QsoRecord& record = m_records.at(i);
         const std::string_view name = record.textUtf8(Field::Band);
@@ -192,7 +187,8 @@ void LiveFigures::enterCalls(std::vector<FirstOccurrences::Id>& calls)
         const Ahead now = std::move(ahead[static_cast<std::size_t>(i % kAhead)]);
         if (i + kAhead < count)
             lookAhead(i + kAhead);
-        calls[static_cast<std::size_t>(i)] = m_calls.add(now.key, now.hash, orderAt(i));
+        Entry& entry = m_entries[static_cast<std::size_t>(i)];
+        entry.call = m_calls.add(now.key, now.hash, entry.order);
     }
 }
 

@@ -120,9 +120,9 @@ private:
     // call on the band numbered `band`, and everything the band, square and distance add.
     FirstOccurrences::Id enterCall(int band, std::string_view call, qint64 order);
     void enterScore(Entry& entry, const QsoRecord& record);
-    // The calls of every record, in order, into `calls`; bands are numbered here as they first
-    // come, as bandIndex() numbers them.
-    void enterCalls(std::vector<FirstOccurrences::Id>& calls);
+    // The call of every entry, in order; bands are numbered here as they first come, as
+    // bandIndex() numbers them.
+    void enterCalls();
     void withdraw(const Entry& entry);
     // The order key of a record index, or past every record for the end of the log.
     qint64 orderBound(int recordIndex) const;

@@ -1,17 +1,15 @@
 #include "TextBlocks.h"
 
+#include "LargePages.h"
+
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
 
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
-
 namespace {
 
-constexpr std::size_t kBlockSize = std::size_t(2) << 20;
+constexpr std::size_t kBlockSize = LargePages::kSize;
 // Larger texts come from the heap as usual.
 constexpr std::size_t kLargest = 4096;
 
@@ -24,16 +22,7 @@ struct Block
 constexpr std::size_t kFirstByte = 64;
 static_assert(sizeof(Block) <= kFirstByte);
 
-Block* newBlock()
-{
-    void* memory = std::aligned_alloc(kBlockSize, kBlockSize);
-    if (!memory)
-        throw std::bad_alloc();
-#ifdef __linux__
-    ::madvise(memory, kBlockSize, MADV_HUGEPAGE);
-#endif
-    return new (memory) Block;
-}
+Block* newBlock() { return new (LargePages::allocate(kBlockSize)) Block; }
 
 void release(Block* block) noexcept
 {
