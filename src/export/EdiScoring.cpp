@@ -30,32 +30,16 @@ double haversine(double radians)
 
 double toRadians(double degrees) { return degrees * 3.14159265358979323846 / 180; }
 
-// A large square of letters A to R and digits has a place on the globe (0 to 32399); with the
-// case of its two letters (four ways to type each place) it has an index below
-// kTypedSquares. Any other square has none (-1).
-constexpr int kTypedSquares = 18 * 18 * 100 * 4;
+// A large square typed with its letters in either case: its place on the globe and the case of
+// each of its two letters, 0 to kTypedSquares - 1; -1 for any other square.
+constexpr int kTypedSquares = kLargeSquares * 4;
 
 int typedSquareIndex(std::string_view locator)
 {
-    if (locator.size() < 4)
+    const int place = largeSquarePlace(locator, true);
+    if (place < 0)
         return -1;
-    int index = 0;
-    int caseBits = 0;
-    for (int i = 0; i < 2; ++i) {
-        const char c = locator[static_cast<std::size_t>(i)];
-        const bool lower = c >= 'a' && c <= 'r';
-        if (!lower && !(c >= 'A' && c <= 'R'))
-            return -1;
-        index = index * 18 + (c - (lower ? 'a' : 'A'));
-        caseBits = caseBits * 2 + (lower ? 1 : 0);
-    }
-    for (int i = 2; i < 4; ++i) {
-        const char c = locator[static_cast<std::size_t>(i)];
-        if (c < '0' || c > '9')
-            return -1;
-        index = index * 10 + (c - '0');
-    }
-    return index * 4 + caseBits;
+    return place * 4 + (locator[0] >= 'a' ? 2 : 0) + (locator[1] >= 'a' ? 1 : 0);
 }
 
 // Calls compared without regard to case, for a pass over a whole log: a key of up to 15 ASCII
