@@ -74,12 +74,29 @@ public:
         return true;
     }
 
-    // Adds the key; true when it was there before.
-    bool add(const std::uint64_t (&words)[2])
+    // Every byte of the key moves every bit of the hash (the finish of MurmurHash3).
+    static std::uint64_t hash(const std::uint64_t (&words)[2])
     {
-        std::uint64_t h = words[0] * 0x9E3779B97F4A7C15ull ^ words[1] * 0xC2B2AE3D27D4EB4Full;
-        h ^= h >> 31;
-        for (std::size_t i = static_cast<std::size_t>(h) & m_mask;; i = (i + 1) & m_mask) {
+        std::uint64_t h = words[0] ^ (words[1] * 0x9E3779B97F4A7C15ull);
+        h ^= h >> 33;
+        h *= 0xFF51AFD7ED558CCDull;
+        h ^= h >> 33;
+        h *= 0xC4CEB9FE1A85EC53ull;
+        h ^= h >> 33;
+        return h;
+    }
+
+    // Asks the memory for the key's first slot before it is needed: a long log's table is far
+    // larger than the caches, so nearly every key would wait for its slot.
+    void prefetch(std::uint64_t hash) const
+    {
+        __builtin_prefetch(&m_keys[static_cast<std::size_t>(hash) & m_mask]);
+    }
+
+    // Adds the key of this hash; true when it was there before.
+    bool add(const std::uint64_t (&words)[2], std::uint64_t hash)
+    {
+        for (std::size_t i = static_cast<std::size_t>(hash) & m_mask;; i = (i + 1) & m_mask) {
             Key& slot = m_keys[i];
             if (slot.words[0] == words[0] && slot.words[1] == words[1])
                 return true;
@@ -303,30 +320,50 @@ std::vector<std::uint8_t> EdiMarks::ofLog(const QsoSource& records)
     ShortCallSet shortCalls(static_cast<std::size_t>(records.size()));
     Counted otherCalls;
     std::vector<std::uint8_t> marks(static_cast<std::size_t>(records.size()), 0);
-    std::uint64_t words[2];
-    for (int i = 0; i < records.size(); ++i) {
-        const QsoRecord& record = records.at(i);
-        const std::string_view call = record.textUtf8(Field::Call);
-        bool duplicate = false;
-        if (ShortCallSet::pack(call, words)) {
-            duplicate = shortCalls.add(words);
-        } else {
-            const std::string key = ediCallKeyUtf8(call);
-            duplicate
-                = ShortCallSet::pack(key, words) ? shortCalls.add(words) : otherCalls.add(key) > 0;
+    // A few calls are packed and their slots fetched before the first of them is added.
+    constexpr int kAhead = 16;
+    struct Packed
+    {
+        bool isShort = false;
+        std::uint64_t words[2] = { 0, 0 };
+        std::uint64_t hash = 0;
+    };
+    Packed packed[kAhead];
+    for (int begin = 0; begin < records.size(); begin += kAhead) {
+        const int end = std::min(records.size(), begin + kAhead);
+        for (int i = begin; i < end; ++i) {
+            Packed& p = packed[i - begin];
+            p.isShort = ShortCallSet::pack(records.at(i).textUtf8(Field::Call), p.words);
+            if (p.isShort) {
+                p.hash = ShortCallSet::hash(p.words);
+                shortCalls.prefetch(p.hash);
+            }
         }
-        std::uint8_t mark = duplicate ? Duplicate : 0;
-        const std::string_view locator = record.textUtf8(Field::GridSquare);
-        const int square = typedSquareIndex(locator);
-        if (square >= 0) {
-            std::uint8_t& seen = seenSquare[static_cast<std::size_t>(square)];
-            if (!seen)
+        for (int i = begin; i < end; ++i) {
+            const QsoRecord& record = records.at(i);
+            Packed& p = packed[i - begin];
+            bool duplicate = false;
+            if (p.isShort) {
+                duplicate = shortCalls.add(p.words, p.hash);
+            } else {
+                const std::string key = ediCallKeyUtf8(record.textUtf8(Field::Call));
+                duplicate = ShortCallSet::pack(key, p.words)
+                    ? shortCalls.add(p.words, ShortCallSet::hash(p.words))
+                    : otherCalls.add(key) > 0;
+            }
+            std::uint8_t mark = duplicate ? Duplicate : 0;
+            const std::string_view locator = record.textUtf8(Field::GridSquare);
+            const int square = typedSquareIndex(locator);
+            if (square >= 0) {
+                std::uint8_t& seen = seenSquare[static_cast<std::size_t>(square)];
+                if (!seen)
+                    mark |= NewSquare;
+                seen = 1;
+            } else if (otherSquares.add(ediSquareKey(locator, false)) == 0) {
                 mark |= NewSquare;
-            seen = 1;
-        } else if (otherSquares.add(ediSquareKey(locator, false)) == 0) {
-            mark |= NewSquare;
+            }
+            marks[static_cast<std::size_t>(i)] = mark;
         }
-        marks[static_cast<std::size_t>(i)] = mark;
     }
     return marks;
 }
