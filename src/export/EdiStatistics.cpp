@@ -35,7 +35,11 @@ QString mixedBands(const QString& previous, const QString& next)
 
 } // namespace EdiMessages
 
-EdiStatistics CollectEdiStatistics(const QsoSource& records, const QString& stationLocator)
+namespace {
+
+// The first pass; with `firstMixed` it also notes the first record whose band differs from the
+// one before it (0 when none does), so the band check needs no pass of its own.
+EdiStatistics collect(const QsoSource& records, const QString& stationLocator, int* firstMixed)
 {
     // Without a usable station locator no distance means anything.
     if (stationLocator.isEmpty())
@@ -48,6 +52,7 @@ EdiStatistics CollectEdiStatistics(const QsoSource& records, const QString& stat
     stats.tally = EdiTally(EdiTally::FindEarliest());
     stats.qsoCount = records.size();
     const EdiDistance distance(stationLocator);
+    std::string_view previousBand;
     for (int i = 0; i < records.size(); ++i) {
         const QsoRecord& record = records.at(i);
         const std::string_view locator = record.textUtf8(Field::GridSquare);
@@ -56,27 +61,46 @@ EdiStatistics CollectEdiStatistics(const QsoSource& records, const QString& stat
         if (!isUsableLocatorUtf8(locator))
             throw AppError(EdiMessages::unusableLocator(i + 1, Utf8Text::toQString(locator)));
         stats.tally.add(record.textUtf8(Field::Call), locator, distance.points(locator), i);
+        if (firstMixed && *firstMixed == 0) {
+            const std::string_view band = record.textUtf8(Field::Band);
+            if (i > 0 && band != previousBand)
+                *firstMixed = i;
+            previousBand = band;
+        }
     }
     if (records.size() > 0)
         stats.band = records.at(0).text(Field::Band);
     return stats;
 }
 
+void throwMixedBands(const QsoSource& records, int index)
+{
+    throw AppError(EdiMessages::mixedBands(
+        records.at(index - 1).text(Field::Band), records.at(index).text(Field::Band)));
+}
+
+} // namespace
+
+EdiStatistics CollectEdiStatistics(const QsoSource& records, const QString& stationLocator)
+{
+    return collect(records, stationLocator, nullptr);
+}
+
 void checkEdiBands(const QsoSource& records)
 {
     for (int i = 1; i < records.size(); ++i) {
-        const std::string_view previous = records.at(i - 1).textUtf8(Field::Band);
-        const std::string_view band = records.at(i).textUtf8(Field::Band);
-        if (band != previous) {
-            throw AppError(
-                EdiMessages::mixedBands(Utf8Text::toQString(previous), Utf8Text::toQString(band)));
-        }
+        if (records.at(i).textUtf8(Field::Band) != records.at(i - 1).textUtf8(Field::Band))
+            throwMixedBands(records, i);
     }
 }
 
 EdiStatistics EdiStatistics::of(const QsoSource& records, const QString& stationLocator)
 {
-    EdiStatistics stats = CollectEdiStatistics(records, stationLocator);
-    checkEdiBands(records);
+    // The bands are checked in the same pass; their message still comes only after every
+    // locator has passed, as the checks come one after the other.
+    int firstMixed = 0;
+    EdiStatistics stats = collect(records, stationLocator, &firstMixed);
+    if (firstMixed > 0)
+        throwMixedBands(records, firstMixed);
     return stats;
 }
