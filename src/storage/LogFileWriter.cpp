@@ -6,13 +6,12 @@
 #include "CsvFieldDef.h"
 #include "CsvHeader.h"
 #include "CsvTable.h"
+#include "OrderedBlocks.h"
 #include "WorkingTable.h"
 
 #include <QString>
 
 #include <algorithm>
-#include <exception>
-#include <thread>
 
 namespace {
 
@@ -152,29 +151,10 @@ void LogFileWriter::write(const WorkingTable& log, ByteSink& sink) const
         }
         out.resize(o - out.constData());
     };
-    // Two blocks at a time, one on each core, written in order.
-    QByteArray blocks[2];
-    for (int begin = 0; begin < count; begin += 2 * kBlockRecords) {
-        const int middle = std::min(count, begin + kBlockRecords);
-        const int end = std::min(count, middle + kBlockRecords);
-        std::exception_ptr failed;
-        {
-            std::jthread second;
-            if (middle < end) {
-                second = std::jthread([&] {
-                    try {
-                        format(blocks[1], middle, end);
-                    } catch (...) {
-                        failed = std::current_exception();
-                    }
-                });
-            }
-            format(blocks[0], begin, middle);
-        }
-        if (failed)
-            std::rethrow_exception(failed);
-        sink.write(blocks[0]);
-        if (middle < end)
-            sink.write(blocks[1]);
-    }
+    // Blocks formatted on both cores, written in order while the next ones are formatted.
+    OrderedBlocks::run<QByteArray>((count + kBlockRecords - 1) / kBlockRecords,
+        [&](int, int block, QByteArray& out) {
+            format(out, block * kBlockRecords, std::min(count, (block + 1) * kBlockRecords));
+        },
+        [&](const QByteArray& out) { sink.write(out); });
 }
