@@ -163,6 +163,8 @@ void AdifWriter::write(ByteSink& sink,
         blocks,
         [&](int, int block, std::string& out) {
             const int end = std::min(count, (block + 1) * kBlockRecords);
+            // Room for a full record's line each, so that the block is not copied as it grows.
+            out.reserve(static_cast<std::size_t>(end - block * kBlockRecords) * 256);
             for (int i = block * kBlockRecords; i < end; ++i) {
                 appendRecordTags(out, records.at(i), dates, true);
                 out += "<EOR>\r\n";

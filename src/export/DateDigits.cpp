@@ -10,6 +10,21 @@ void two(std::string& out, int value)
     out += static_cast<char>('0' + value % 10);
 }
 
+// Year, month and day of a valid date in the Gregorian calendar (days to civil, after Howard
+// Hinnant): the same as QDate::getDate from year 1 on, at a fraction of its cost.
+void civilDate(const QDate& date, int& y, int& m, int& d)
+{
+    const qint64 z = date.toJulianDay() - 2440588 + 719468;
+    const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
+    const qint64 doe = z - era * 146097;
+    const qint64 yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const qint64 doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const qint64 mp = (5 * doy + 2) / 153;
+    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    y = static_cast<int>(yoe + era * 400 + (m <= 2 ? 1 : 0));
+}
+
 int runLength(const std::string& text, std::size_t i)
 {
     std::size_t j = i;
@@ -44,7 +59,8 @@ void DateDigits::append(std::string& out, const QDate& date, const QTime& time) 
     int y = 0;
     int mo = 0;
     int d = 0;
-    date.getDate(&y, &mo, &d);
+    if (m_hasDate && date.isValid())
+        civilDate(date, y, mo, d);
     if (!m_plain || (m_hasDate && (!date.isValid() || y < 1000 || y > 9999))) {
         const QString text = m_hasDate
             ? (m_hasTime ? QDateTime(date, time, Qt::UTC).toString(m_pattern)

@@ -293,6 +293,8 @@ void EdiWriter::writeLog(ByteSink& sink,
         blocks,
         [&](int worker, int block, std::string& out) {
             const int end = std::min(count, (block + 1) * kBlockRecords);
+            // Room for a usual QSO line each, so that the block is not copied as it grows.
+            out.reserve(static_cast<std::size_t>(end - block * kBlockRecords) * 96);
             for (int i = block * kBlockRecords; i < end; ++i) {
                 const QsoRecord& record = records.at(i);
                 const std::size_t lineStart = out.size();

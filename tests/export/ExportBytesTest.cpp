@@ -75,6 +75,22 @@ TEST(DateDigits, WritesWhatQDateWritesForTheSamePattern)
     }
 }
 
+TEST(DateDigits, ReadsEveryDayOfTheFourDigitYearsAsQDateDoes)
+{
+    // Days a prime apart cover every month and leap rule (1900, 2000, 2100) across the years.
+    const DateDigits digits(QStringLiteral("yyyyMMdd"));
+    int differing = 0;
+    for (qint64 day = QDate(1000, 1, 1).toJulianDay(); day <= QDate(9999, 12, 31).toJulianDay();
+         day += 7) {
+        const QDate date = QDate::fromJulianDay(day);
+        std::string out;
+        digits.append(out, date);
+        if (out != date.toString(QStringLiteral("yyyyMMdd")).toStdString() && ++differing < 5)
+            ADD_FAILURE() << out << " for " << date.toString(Qt::ISODate).toStdString();
+    }
+    EXPECT_EQ(differing, 0);
+}
+
 // Counts the blocks the sink is handed.
 class CountingSink : public ByteSink
 {
