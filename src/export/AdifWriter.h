@@ -19,8 +19,9 @@ struct RegionalSettings;
 class AdifWriter
 {
 public:
-    // Records a core formats before their lines are written: a few megabytes.
-    static constexpr int kBlockRecords = 1 << 14;
+    // Records a core formats and writes at a time: about half a megabyte, which stays in its
+    // cache until it is written.
+    static constexpr int kBlockRecords = 1 << 11;
 
     AdifWriter(ByteSink& sink, const CodePage& codePage, const RegionalSettings& regional);
 

@@ -30,8 +30,9 @@ std::optional<QTime> readQsoTime(std::string_view text, const RegionalSettings& 
 class EdiWriter
 {
 public:
-    // Records a core formats before their lines are written: a few megabytes.
-    static constexpr int kBlockRecords = 1 << 15;
+    // Records a core formats and writes at a time: about half a megabyte, which stays in its
+    // cache until it is written.
+    static constexpr int kBlockRecords = 1 << 13;
 
     EdiWriter(ByteSink& sink,
         const CodePage& codePage,

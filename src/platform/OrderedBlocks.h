@@ -7,19 +7,21 @@
 #include <vector>
 
 // A long output made on both cores: blocks are formatted by the calling thread and one helper
-// thread, each taking the next block not yet taken, and handed on in block order by the calling
-// thread, which writes one while the helper formats the next. Only a few blocks are held at a
-// time, so the memory stays a few blocks whatever the length.
+// thread, each taking the next block not yet taken, and handed on in block order. Each thread
+// hands on the blocks it formatted itself, when their turn comes: a block of a few hundred
+// kilobytes is then still in that core's cache as it is copied out, instead of crossing to the
+// other core. Only a few blocks are held at a time, so the memory stays a few blocks whatever
+// the length.
 //
-// format(worker, block, buffer) fills an empty buffer (emptied, its memory kept for the next) with
-// the bytes of one block; worker is 0 for the calling thread and 1 for the helper, for state each
-// thread keeps of its own. It runs on both threads at once, for different blocks. deliver(buffer)
-// runs on the calling thread only, in block order.
+// format(worker, block, buffer) fills an empty buffer (emptied, its memory kept for the next)
+// with the bytes of one block; worker is 0 for the calling thread and 1 for the helper, for
+// state each thread keeps of its own. It runs on both threads at once, for different blocks.
+// deliver(buffer) runs on either thread, one call at a time, in block order.
 //
 // An exception thrown by format reaches the caller when its block is the next to be handed
 // on: every block before it has been delivered, none after it. The first failing block in
 // order is the one reported, whichever thread met it first. An exception from deliver stops
-// the helper as well and reaches the caller.
+// both threads and reaches the caller.
 namespace OrderedBlocks {
 
 template <typename Buffer, typename Format, typename Deliver>
@@ -36,10 +38,13 @@ void run(int blockCount, Format&& format, Deliver&& deliver)
 
     // Blocks formatted ahead of the one being handed on: enough to keep both threads busy.
     constexpr int kAhead = 4;
-    struct Slot
+    // A slot to a cache line: the two threads append to their buffers at the same time, and a
+    // buffer's size kept next to the other's would bounce between the cores on every append.
+    struct alignas(64) Slot
     {
         Buffer bytes;
         bool ready = false;
+        int worker = 0;
         std::exception_ptr failed;
     };
     std::vector<Slot> held(kAhead);
@@ -48,79 +53,63 @@ void run(int blockCount, Format&& format, Deliver&& deliver)
     int nextToTake = 0;
     int nextToDeliver = 0;
     bool stopped = false;
+    std::exception_ptr failure;
 
-    // Under the lock: the next block a thread may format, or -1.
-    const auto takeBlock = [&]() -> int {
-        if (stopped || nextToTake >= blockCount || nextToTake >= nextToDeliver + kAhead)
-            return -1;
-        return nextToTake++;
-    };
-    const auto formatBlock = [&](int worker, int block) {
-        Slot& slot = held[static_cast<std::size_t>(block % kAhead)];
-        slot.bytes.resize(0);
-        std::exception_ptr failed;
-        try {
-            format(worker, block, slot.bytes);
-        } catch (...) {
-            failed = std::current_exception();
-        }
-        const std::lock_guard lock(mutex);
-        slot.failed = failed;
-        slot.ready = true;
-        changed.notify_all();
-    };
-
-    std::jthread helper([&] {
+    // The loop of both threads: hand on the next block when it is one's own, else format the
+    // next one, else wait for a change.
+    const auto work = [&](int worker) {
         std::unique_lock lock(mutex);
-        while (true) {
-            changed.wait(lock, [&] {
-                return stopped || nextToTake >= blockCount || nextToTake < nextToDeliver + kAhead;
-            });
-            const int block = takeBlock();
-            if (block < 0)
-                return;
-            lock.unlock();
-            formatBlock(1, block);
-            lock.lock();
+        while (!stopped && nextToDeliver < blockCount) {
+            Slot& next = held[static_cast<std::size_t>(nextToDeliver % kAhead)];
+            if (next.ready && next.worker == worker) {
+                std::exception_ptr failed = next.failed;
+                lock.unlock();
+                if (!failed) {
+                    try {
+                        deliver(next.bytes);
+                    } catch (...) {
+                        failed = std::current_exception();
+                    }
+                }
+                lock.lock();
+                if (failed) {
+                    failure = failed;
+                    stopped = true;
+                } else {
+                    next.ready = false;
+                    ++nextToDeliver;
+                }
+                changed.notify_all();
+                continue;
+            }
+            if (nextToTake < blockCount && nextToTake < nextToDeliver + kAhead) {
+                const int block = nextToTake++;
+                Slot& slot = held[static_cast<std::size_t>(block % kAhead)];
+                lock.unlock();
+                slot.bytes.resize(0);
+                std::exception_ptr failed;
+                try {
+                    format(worker, block, slot.bytes);
+                } catch (...) {
+                    failed = std::current_exception();
+                }
+                lock.lock();
+                slot.failed = failed;
+                slot.worker = worker;
+                slot.ready = true;
+                changed.notify_all();
+                continue;
+            }
+            changed.wait(lock);
         }
-    });
-    // Whatever way the caller leaves, the helper stops after its current block and is joined.
-    struct StopHelper
-    {
-        std::mutex& mutex;
-        std::condition_variable& changed;
-        bool& stopped;
-        ~StopHelper()
-        {
-            const std::lock_guard lock(mutex);
-            stopped = true;
-            changed.notify_all();
-        }
-    } stopHelper { mutex, changed, stopped };
+    };
 
-    std::unique_lock lock(mutex);
-    while (nextToDeliver < blockCount) {
-        Slot& slot = held[static_cast<std::size_t>(nextToDeliver % kAhead)];
-        if (slot.ready) {
-            lock.unlock();
-            if (slot.failed)
-                std::rethrow_exception(slot.failed);
-            deliver(slot.bytes);
-            lock.lock();
-            slot.ready = false;
-            ++nextToDeliver;
-            changed.notify_all();
-            continue;
-        }
-        const int block = takeBlock();
-        if (block >= 0) {
-            lock.unlock();
-            formatBlock(0, block);
-            lock.lock();
-            continue;
-        }
-        changed.wait(lock);
+    {
+        std::jthread helper([&] { work(1); });
+        work(0);
     }
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 } // namespace OrderedBlocks

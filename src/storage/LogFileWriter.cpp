@@ -15,8 +15,9 @@
 
 namespace {
 
-// Records formatted by one core before the block goes to the sink: a few megabytes.
-constexpr int kBlockRecords = 1 << 15;
+// Records a core formats and writes at a time: a few hundred kilobytes, which stay in its
+// cache until they are written.
+constexpr int kBlockRecords = 1 << 12;
 
 // The program's columns, in file order: the log's field, its type and the file's size.
 struct FileField
@@ -151,7 +152,7 @@ void LogFileWriter::write(const WorkingTable& log, ByteSink& sink) const
         }
         out.resize(o - out.constData());
     };
-    // Blocks formatted on both cores, written in order while the next ones are formatted.
+    // Blocks formatted on both cores and written in order.
     OrderedBlocks::run<QByteArray>((count + kBlockRecords - 1) / kBlockRecords,
         [&](int, int block, QByteArray& out) {
             format(out, block * kBlockRecords, std::min(count, (block + 1) * kBlockRecords));
