@@ -256,7 +256,8 @@ void EdiWriter::write(ByteSink& sink,
     }
     if (marksFailed)
         std::rethrow_exception(marksFailed);
-    writeLog(sink, records, codePage, regional, station, options, *statistics, marks);
+    EdiWriter writer(sink, codePage, regional, station, options, *statistics);
+    writer.writeLog(sink, codePage, records, marks);
 }
 
 void EdiWriter::write(ByteSink& sink,
@@ -267,22 +268,17 @@ void EdiWriter::write(ByteSink& sink,
     const EdiOptions& options,
     const EdiStatistics& statistics)
 {
-    writeLog(
-        sink, records, codePage, regional, station, options, statistics, EdiMarks::ofLog(records));
+    EdiWriter writer(sink, codePage, regional, station, options, statistics);
+    writer.writeLog(sink, codePage, records, EdiMarks::ofLog(records));
 }
 
 void EdiWriter::writeLog(ByteSink& sink,
-    const QsoSource& records,
     const CodePage& codePage,
-    const RegionalSettings& regional,
-    const StationData& station,
-    const EdiOptions& options,
-    const EdiStatistics& statistics,
+    const QsoSource& records,
     const std::vector<std::uint8_t>& marks)
 {
-    EdiWriter writer(sink, codePage, regional, station, options, statistics);
-    writer.start();
-    writer.m_lines.finish();
+    start();
+    m_lines.finish();
     // With the marks known, a QSO line depends on its record alone: blocks of lines are
     // formatted on both cores and written in order. A line that does not read ends the export
     // with the message the record-by-record writing gives.
@@ -298,15 +294,15 @@ void EdiWriter::writeLog(ByteSink& sink,
             for (int i = block * kBlockRecords; i < end; ++i) {
                 const QsoRecord& record = records.at(i);
                 const std::size_t lineStart = out.size();
-                writer.appendQsoLine(
-                    out, record, writer.qsoTime(record, i + 1), marks[static_cast<std::size_t>(i)]);
+                appendQsoLine(
+                    out, record, qsoTime(record, i + 1), marks[static_cast<std::size_t>(i)]);
                 encoders[worker].endLine(out, lineStart);
             }
         },
         [&](const std::string& out) {
             sink.write(QByteArrayView(out.data(), static_cast<qsizetype>(out.size())));
         });
-    writer.finish();
+    finish();
 }
 
 QString EdiWriter::fileName(const QString& chosenPath)

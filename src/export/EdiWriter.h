@@ -73,13 +73,10 @@ public:
     static QString fileName(const QString& chosenPath);
 
 private:
-    static void writeLog(ByteSink& sink,
-        const QsoSource& records,
+    // Header, QSO lines in blocks on both cores, end; `sink` and `codePage` are this writer's.
+    void writeLog(ByteSink& sink,
         const CodePage& codePage,
-        const RegionalSettings& regional,
-        const StationData& station,
-        const EdiOptions& options,
-        const EdiStatistics& statistics,
+        const QsoSource& records,
         const std::vector<std::uint8_t>& marks);
     // The record's time; throws naming the record (counted from 1) when it does not read.
     QTime qsoTime(const QsoRecord& record, int recordNumber) const;
