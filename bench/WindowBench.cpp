@@ -1,5 +1,6 @@
 // Times the window with a long log, as a user meets it: File > Open from the file dialog's
-// answer to the title naming the file and the grid painted, the grid scrolled to the end and
+// answer to the title naming the file, the grid painted and the live figures shown (a long
+// log's are computed after the grid is shown), the grid scrolled to the end and
 // back, and a QSO posted at the end of the log and in an empty one. The dialogs and questions
 // are answered by the scripted stand-ins the window tests use. Prints figures only.
 //
@@ -25,6 +26,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLabel>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -137,6 +139,8 @@ int main(int argc, char* argv[])
 
     Figures open { "File > Open to the title, ms", {} };
     Figures openPainted { "File > Open to the grid painted, ms", {} };
+    Figures openFigures { "File > Open to the live figures shown, ms", {} };
+    const auto* liveFigures = window.findChild<QLabel*>(QStringLiteral("lbLiveFigures"));
     Figures toEnd { "scroll to the end, painted, ms", {} };
     Figures toStart { "scroll back to the start, painted, ms", {} };
     Figures post { "post a QSO at the end of the log, ms", {} };
@@ -156,6 +160,17 @@ int main(int argc, char* argv[])
         }
         open.values.push_back(toTitle);
         openPainted.values.push_back(painted);
+        // The figures come from a pass that may still run; its end arrives as an event.
+        double shown = painted;
+        while (liveFigures && liveFigures->text().isEmpty() && shown < 60000) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            shown += msSince(timer);
+        }
+        if (!liveFigures || liveFigures->text().isEmpty()) {
+            std::fprintf(stderr, "the live figures were not shown after the open\n");
+            return 1;
+        }
+        openFigures.values.push_back(shown);
 
         QScrollBar* bar = window.grid().verticalScrollBar();
         timer.restart();
@@ -176,7 +191,8 @@ int main(int argc, char* argv[])
         qPrintable(QGuiApplication::platformName()),
         locator.isEmpty() ? "none" : qPrintable(locator));
     std::printf("  %-40s %10s %10s %10s\n", "", "median", "min", "max");
-    for (const Figures* f : { &open, &openPainted, &toEnd, &toStart, &post, &emptyPost })
+    for (const Figures* f :
+        { &open, &openPainted, &openFigures, &toEnd, &toStart, &post, &emptyPost })
         f->print();
     // The later opens reuse memory the earlier ones had the system hand over; the first one,
     // what a user meets after starting the program, has every page of the log fresh.

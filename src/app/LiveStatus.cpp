@@ -49,6 +49,12 @@ LiveStatus::LiveStatus(WorkingTable& table,
         Q_EMIT m_model.marksChanged();
         update();
     });
+    // The figures of a long log that was opened are computed aside: the log is shown at once,
+    // its marks and figures follow when the pass is over.
+    m_figures.setPassFinishedNotifier([this] {
+        QMetaObject::invokeMethod(
+            this, [this] { m_figures.finishPass(); }, Qt::QueuedConnection);
+    });
     m_table.addObserver(&m_figures);
     m_table.addObserver(this);
     m_model.setLiveFigures(&m_figures);
@@ -96,8 +102,9 @@ void LiveStatus::update()
     const int row = m_table.currentRow();
     // Between a change of the log and its last event the figures may not hold the record yet,
     // or the cursor may still stand where a deleted record was; the event that ends the change
-    // brings another update.
-    if (row < 0 || row >= m_table.rowCount() || m_figures.recordCount() != m_table.recordCount()) {
+    // brings another update. Figures still being computed bring theirs when they are done.
+    if (row < 0 || row >= m_table.rowCount() || !m_figures.isReady()
+        || m_figures.recordCount() != m_table.recordCount()) {
         m_figuresLabel->clear();
         m_hintLabel->clear();
         m_model.setPendingMarks({});

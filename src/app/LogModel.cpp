@@ -113,7 +113,8 @@ LiveFigures::Marks LogModel::rowMarks(int row) const
         return {};
     if (m_table.isPending() && row == m_table.currentRow())
         return m_pendingMarks;
-    if (!m_figures)
+    // Figures still being computed have no marks to give yet; they repaint the rows when done.
+    if (!m_figures || !m_figures->isReady())
         return {};
     return m_figures->marks(recordIndexOfRow(row));
 }

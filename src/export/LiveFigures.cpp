@@ -19,6 +19,10 @@ constexpr qint64 kOrderGap = qint64(1) << 20;
 // From this many records on, a pass over the log runs on two threads.
 constexpr int kTwoThreadsFrom = 4096;
 
+// From this many records on, the pass over an opened log runs aside (a few tens of
+// milliseconds at once).
+constexpr int kAsideFrom = 65536;
+
 } // namespace
 
 LiveFigures::LiveFigures(const QsoSource& records, const QString& stationLocator)
@@ -30,15 +34,88 @@ LiveFigures::LiveFigures(const QsoSource& records, const QString& stationLocator
     recompute();
 }
 
+LiveFigures::~LiveFigures()
+{
+    if (m_pass.joinable())
+        m_pass.join();
+}
+
 void LiveFigures::setStationLocator(const QString& locator)
 {
+    waitForPass();
     m_station = locator;
     m_scores = isUsableLocator(locator);
     m_distance = EdiDistance(locator);
-    recompute();
+    recomputeAside();
 }
 
 void LiveFigures::recompute()
+{
+    waitForPass();
+    computeAll();
+    changed();
+}
+
+void LiveFigures::recomputeAside()
+{
+    waitForPass();
+    if (!m_passFinished || m_records.size() < kAsideFrom) {
+        recompute();
+        return;
+    }
+    // Nothing else touches the figures until the pass is joined: every question and every
+    // change of the log waits for it first.
+    m_passDone.store(false, std::memory_order_relaxed);
+    m_untold = true;
+    try {
+        m_pass = std::thread([this] {
+            try {
+                computeAll();
+                settle();
+            } catch (...) {
+                m_passError = std::current_exception();
+            }
+            m_passDone.store(true, std::memory_order_release);
+            m_passFinished();
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the pass runs here.
+        m_passDone.store(true, std::memory_order_relaxed);
+        recompute();
+    }
+}
+
+bool LiveFigures::isReady() const
+{
+    return !m_pass.joinable() || m_passDone.load(std::memory_order_acquire);
+}
+
+void LiveFigures::waitForPass() const
+{
+    if (m_pass.joinable())
+        m_pass.join();
+    if (m_passError)
+        std::rethrow_exception(std::exchange(m_passError, nullptr));
+}
+
+void LiveFigures::finishPass()
+{
+    if (!isReady())
+        return;
+    waitForPass();
+    if (m_untold)
+        tell();
+}
+
+void LiveFigures::recordsChanging() { waitForPass(); }
+
+int LiveFigures::recordCount() const
+{
+    waitForPass();
+    return static_cast<int>(m_entries.size());
+}
+
+void LiveFigures::computeAll()
 {
     m_bands.clear();
     m_entries.clear();
@@ -56,7 +133,6 @@ void LiveFigures::recompute()
     if (count < kTwoThreadsFrom) {
         for (int i = 0; i < count; ++i)
             enter(m_entries[static_cast<std::size_t>(i)], m_records.at(i));
-        changed();
         return;
     }
     // The calls share nothing with the bands, squares and distances but the records, which
@@ -78,10 +154,15 @@ void LiveFigures::recompute()
         if (!callThread.joinable())
             enterCalls();
     }
-    changed();
 }
 
 void LiveFigures::changed()
+{
+    settle();
+    tell();
+}
+
+void LiveFigures::settle()
 {
     // A record taken out may have been the first of its call or square: one pass finds the next.
     m_calls.settle([this](auto offer) {
@@ -94,6 +175,11 @@ void LiveFigures::changed()
                 offer(entry.square, entry.order);
         }
     });
+}
+
+void LiveFigures::tell()
+{
+    m_untold = false;
     if (m_changed)
         m_changed();
 }
@@ -245,6 +331,7 @@ void LiveFigures::withdraw(const Entry& entry)
 
 void LiveFigures::recordInserted(int recordIndex)
 {
+    waitForPass();
     const auto at = static_cast<std::size_t>(recordIndex);
     if (recordIndex < 0 || at > m_entries.size() || recordIndex >= m_records.size()) {
         recompute();
@@ -275,6 +362,7 @@ void LiveFigures::recordInserted(int recordIndex)
 
 void LiveFigures::recordReplaced(int recordIndex)
 {
+    waitForPass();
     if (recordIndex < 0 || recordIndex >= recordCount()) {
         recompute();
         return;
@@ -287,6 +375,7 @@ void LiveFigures::recordReplaced(int recordIndex)
 
 void LiveFigures::recordsDeleted(const std::vector<int>& recordIndexes)
 {
+    waitForPass();
     std::vector<bool> doomed(m_entries.size(), false);
     for (int index : recordIndexes) {
         if (index < 0 || index >= recordCount() || doomed[static_cast<std::size_t>(index)]) {
@@ -302,12 +391,13 @@ void LiveFigures::recordsDeleted(const std::vector<int>& recordIndexes)
     changed();
 }
 
-void LiveFigures::logReplaced() { recompute(); }
+void LiveFigures::logReplaced() { recomputeAside(); }
 
 void LiveFigures::logEmptied() { recompute(); }
 
 LiveFigures::BandFigures LiveFigures::band(const QString& name) const
 {
+    waitForPass();
     const int index = findBand(Utf8Text::view(name.toUtf8()));
     if (index < 0)
         return {};
@@ -317,6 +407,7 @@ LiveFigures::BandFigures LiveFigures::band(const QString& name) const
 
 QStringList LiveFigures::bands() const
 {
+    waitForPass();
     QStringList names;
     for (const Band& band : m_bands) {
         if (band.qsoCount > 0)
@@ -327,6 +418,7 @@ QStringList LiveFigures::bands() const
 
 LiveFigures::Marks LiveFigures::marks(int recordIndex) const
 {
+    waitForPass();
     if (recordIndex < 0 || recordIndex >= recordCount())
         return {};
     const Entry& entry = m_entries[static_cast<std::size_t>(recordIndex)];
@@ -345,6 +437,7 @@ int LiveFigures::indexOfOrder(qint64 order) const
 
 int LiveFigures::earlierSameCall(int recordIndex) const
 {
+    waitForPass();
     if (recordIndex < 0 || recordIndex >= recordCount())
         return -1;
     const Entry& entry = m_entries[static_cast<std::size_t>(recordIndex)];
@@ -362,6 +455,7 @@ qint64 LiveFigures::orderBound(int recordIndex) const
 
 LiveFigures::Assessment LiveFigures::assess(const QsoRecord& record, int recordIndex) const
 {
+    waitForPass();
     Assessment out;
     const qint64 bound = orderBound(recordIndex);
     const int band = findBand(record.textUtf8(Field::Band));

@@ -7,10 +7,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -23,11 +26,19 @@ class QsoSource;
 // It follows the record events of the log, so posting a QSO costs the same in a log of any
 // size; opening a log computes everything in one pass. The numbers come from the EDI export's
 // own scoring, so they equal what that export writes for a one-band log.
+//
+// The pass over a long log that was opened runs aside, on a thread of its own, once the owner
+// has said how its end is to be told: the log is in the window at once and its figures follow.
+// Until then the questions below wait for the pass; the owner asks isReady() first to go on
+// without them, and the log must not change before recordsChanging() was heard.
 class LiveFigures : public TableObserver
 {
 public:
     // The records are read when an event names them; they must outlive the figures.
     explicit LiveFigures(const QsoSource& records, const QString& stationLocator = {});
+    ~LiveFigures() override;
+    LiveFigures(const LiveFigures&) = delete;
+    LiveFigures& operator=(const LiveFigures&) = delete;
 
     // The locator distances are measured from; a locator the scoring cannot use leaves every
     // QSO without points. The figures are computed again.
@@ -40,6 +51,18 @@ public:
 
     // Called after every change of the figures.
     void setChangedHandler(std::function<void()> handler) { m_changed = std::move(handler); }
+
+    // Called on the pass's own thread when a pass that ran aside is over; it must have
+    // finishPass() called on the owner's thread. Without it every pass runs at once.
+    void setPassFinishedNotifier(std::function<void()> notifier)
+    {
+        m_passFinished = std::move(notifier);
+    }
+    // False while a pass runs aside.
+    bool isReady() const;
+    // Waits for a pass still running aside and tells the changed handler that it is over.
+    // Nothing to do when the pass was told already, or when another pass is running.
+    void finishPass();
 
     struct BandFigures
     {
@@ -77,9 +100,10 @@ public:
     };
     Assessment assess(const QsoRecord& record, int recordIndex) const;
 
-    int recordCount() const { return static_cast<int>(m_entries.size()); }
+    int recordCount() const;
 
     // TableObserver: the record events.
+    void recordsChanging() override;
     void recordInserted(int recordIndex) override;
     void recordReplaced(int recordIndex) override;
     void recordsDeleted(const std::vector<int>& recordIndexes) override;
@@ -107,6 +131,12 @@ private:
         int band = 0;
     };
 
+    // The whole pass over the log, without telling anybody.
+    void computeAll();
+    // The pass of an opened log: aside when the log is long and the end can be told.
+    void recomputeAside();
+    void waitForPass() const;
+
     int bandIndex(std::string_view name);
     int findBand(std::string_view name) const;
     // The band's number, then the text: one key per band.
@@ -127,7 +157,10 @@ private:
     // The order key of a record index, or past every record for the end of the log.
     qint64 orderBound(int recordIndex) const;
     int indexOfOrder(qint64 order) const;
+    // Settles the first occurrences after a change, then tells the changed handler.
     void changed();
+    void settle();
+    void tell();
 
     const QsoSource& m_records;
     QString m_station;
@@ -138,4 +171,11 @@ private:
     FirstOccurrences m_calls;
     FirstOccurrences m_squares;
     std::function<void()> m_changed;
+    std::function<void()> m_passFinished;
+    // A pass running aside, joined by the first question or change after it.
+    mutable std::thread m_pass;
+    std::atomic<bool> m_passDone { true };
+    mutable std::exception_ptr m_passError;
+    // A pass ended without the changed handler having heard of it.
+    bool m_untold = false;
 };

@@ -53,6 +53,10 @@ public:
     virtual void currentChanged(int /*row*/) { }
     virtual void stateChanged() { }
 
+    // The posted records are about to change (a post, a delete, another log): whoever still
+    // reads them on another thread must be done first. Never held off.
+    virtual void recordsChanging() { }
+
     // A new record became part of the log at this index; the records from there on moved
     // down by one.
     virtual void recordInserted(int /*recordIndex*/) { }

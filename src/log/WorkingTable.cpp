@@ -61,6 +61,11 @@ template <typename F> void WorkingTable::announce(F&& f)
         forEachObserver(f);
 }
 
+void WorkingTable::recordsChanging()
+{
+    forEachObserver([](TableObserver& o) { o.recordsChanging(); });
+}
+
 void WorkingTable::endBulkChange()
 {
     if (--m_bulk > 0 || !m_bulkChanged)
@@ -174,6 +179,7 @@ bool WorkingTable::post()
     const bool inserted = m_state == State::Insert;
     // A long log keeps a million of these: each keeps only the bytes its texts take.
     m_pending.compact();
+    recordsChanging();
     if (inserted)
         m_records.insert(m_records.begin() + row, std::move(m_pending));
     else
@@ -235,6 +241,7 @@ bool WorkingTable::deleteCurrent()
         return false;
     const int row = m_current;
     notify([row](TableObserver& o) { o.rowAboutToBeRemoved(row); });
+    recordsChanging();
     m_records.erase(m_records.begin() + row);
     notify([row](TableObserver& o) { o.rowRemoved(row); });
     announce([row](TableObserver& o) { o.recordsDeleted({ row }); });
@@ -257,6 +264,7 @@ void WorkingTable::deleteRows(QList<int> rows)
     for (int row : rows)
         doomed[static_cast<std::size_t>(row)] = true;
     std::size_t index = 0;
+    recordsChanging();
     std::erase_if(m_records, [&](const QsoRecord&) { return doomed[index++]; });
     m_current = -2;
     const int first = rows.front();
@@ -281,6 +289,7 @@ void WorkingTable::emptyTable()
     if (isPending())
         dropPending();
     notify([](TableObserver& o) { o.aboutToReset(); });
+    recordsChanging();
     m_records.clear();
     m_current = -1;
     notify([](TableObserver& o) {
@@ -295,6 +304,7 @@ std::vector<QsoRecord> WorkingTable::swapRecords(std::vector<QsoRecord> records)
 {
     notify([](TableObserver& o) { o.aboutToReset(); });
     dropPending();
+    recordsChanging();
     std::swap(m_records, records);
     m_current = m_records.empty() ? -1 : 0;
     notify([this](TableObserver& o) {

@@ -110,7 +110,11 @@ public:
     const QsoRecord& currentRecord() const { return rowRecord(m_current); }
 
     // Makes room for many records ahead of a bulk load.
-    void reserve(int records) { m_records.reserve(static_cast<std::size_t>(records)); }
+    void reserve(int records)
+    {
+        recordsChanging();
+        m_records.reserve(static_cast<std::size_t>(records));
+    }
 
     bool isRequired(Field field) const { return m_required[static_cast<std::size_t>(field)]; }
     void setRequired(Field field, bool required)
@@ -173,6 +177,8 @@ private:
     template <typename F> void notify(F&& f);
     // Record events; folded into one logReplaced during a bulk change.
     template <typename F> void announce(F&& f);
+    // Said before every change of m_records.
+    void recordsChanging();
     void endBulkChange();
     void dropPending();
     // Puts these records in the place of the log's, cursor on the first; returns the old ones.

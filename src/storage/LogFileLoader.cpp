@@ -24,6 +24,7 @@
 #include <thread>
 
 #ifdef __linux__
+#include <cerrno>
 #include <sys/mman.h>
 #include <unistd.h>
 #endif
@@ -92,12 +93,55 @@ struct FileBytes
     bool ok = false;
 };
 
+#ifdef __linux__
+// Reads up to `count` bytes at `offset`; fewer only at the end of the file, -1 on an error.
+qint64 readAt(int fd, char* to, qsizetype count, qsizetype offset)
+{
+    qsizetype got = 0;
+    while (got < count) {
+        const ssize_t n = ::pread(
+            fd, to + got, static_cast<std::size_t>(count - got), static_cast<off_t>(offset + got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        got += n;
+    }
+    return got;
+}
+
+// Reads the file's first `size` bytes with its second half on a second core: the memory they
+// land in is fresh, and the system clears each page before it copies the bytes in, so the read
+// costs as much processor time as the parse. The bytes read, or -1 after an error.
+qint64 readHalves(QFile& file, char* to, qsizetype size)
+{
+    const int fd = file.handle();
+    const qsizetype half = size / 2;
+    qint64 second = -1;
+    std::jthread other;
+    try {
+        other = std::jthread([&] { second = readAt(fd, to + half, size - half, half); });
+    } catch (const std::system_error&) {
+        return readAt(fd, to, size, 0);
+    }
+    const qint64 first = readAt(fd, to, half, 0);
+    other.join();
+    if (first < 0 || second < 0)
+        return -1;
+    // A file cut short meanwhile ends where its first half did.
+    return first < half ? first : half + second;
+}
+#endif
+
 // Reads what the file holds now; a file that grows or shrinks while it is read gives what was
 // read until its end.
 FileBytes readWhole(QFile& file)
 {
     FileBytes bytes;
-    qsizetype capacity = std::max<qsizetype>(file.size(), 0) + 1;
+    const qsizetype expected = std::max<qsizetype>(file.size(), 0);
+    qsizetype capacity = expected + 1;
     bytes.data.reset(new char[static_cast<std::size_t>(capacity)]);
 #ifdef __linux__
     constexpr std::uintptr_t large = std::uintptr_t(2) << 20;
@@ -106,6 +150,19 @@ FileBytes readWhole(QFile& file)
     const auto e = (begin + static_cast<std::uintptr_t>(capacity)) / large * large;
     if (e > b)
         ::madvise(reinterpret_cast<void*>(b), e - b, MADV_HUGEPAGE);
+    if (expected >= kSplitSize && !LogFileLoader::splitsFor(expected).empty()) {
+        const qint64 got = readHalves(file, bytes.data.get(), expected);
+        if (got < 0)
+            return bytes;
+        bytes.size = got;
+        if (got < expected) {
+            bytes.ok = true;
+            return bytes;
+        }
+        // A file that grew meanwhile is read on from there.
+        if (!file.seek(got))
+            return bytes;
+    }
 #endif
     for (;;) {
         if (bytes.size == capacity) {

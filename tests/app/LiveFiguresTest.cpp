@@ -2,6 +2,7 @@
 #include "EntryOptions.h"
 #include "LabelledEdit.h"
 #include "LiveStatus.h"
+#include "LogGenerator.h"
 #include "MainWindowFixture.h"
 #include "TOptions.h"
 
@@ -36,6 +37,7 @@ private Q_SLOTS:
     void postedMarksFollowAnEditOfTheEarlierQso();
     void checkLogListsTheProblemsAndEnterOrADoubleClickGoesToTheQso();
     void checkLogOfACleanLogSaysItIsReady();
+    void aLongLogIsShownAtOnceAndItsFiguresFollow();
 
 private:
     // After the first QSO: call, locator, time, the county passed, the received number, the
@@ -251,6 +253,40 @@ void LiveFiguresTest::checkLogOfACleanLogSaysItIsReady()
     list.setCurrentRow(0);
     QTest::keyClick(&list, Qt::Key_Return);
     QCOMPARE(t.currentRow(), row);
+}
+
+void LiveFiguresTest::aLongLogIsShownAtOnceAndItsFiguresFollow()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("long.csv"));
+    LogGenerator({ 80000, 11, {} }).writeFile(path);
+    showWindow();
+    QVERIFY(settleEmptyLog());
+    dialogs.choose(path);
+    QTest::keyClick(&w->grid(), Qt::Key_O, Qt::ControlModifier);
+    QVERIFY(w->windowTitle().contains(QStringLiteral("long.csv")));
+    QCOMPARE(w->table().recordCount(), 80000);
+
+    // The pass over the log runs aside; its end brings the figures and the marks.
+    QTRY_VERIFY_WITH_TIMEOUT(!figures().isEmpty(), 20000);
+    const LiveFigures& live = w->liveStatus().figures();
+    QVERIFY(live.isReady());
+    const QString band = w->table().currentRecord().text(Field::Band);
+    QVERIFY2(figures().startsWith(
+                 QStringLiteral("Band %1: %2 QSOs").arg(band).arg(live.band(band).qsoCount)),
+        qPrintable(figures()));
+    int duplicates = 0;
+    int newSquares = 0;
+    for (int row = 1; row < 2000; ++row) {
+        const LiveFigures::Marks marks = live.marks(row);
+        QCOMPARE(indicator(row).contains(u'D'), marks.duplicate);
+        QCOMPARE(indicator(row).contains(u'N'), marks.newSquare);
+        duplicates += marks.duplicate ? 1 : 0;
+        newSquares += marks.newSquare ? 1 : 0;
+    }
+    QVERIFY(duplicates > 0);
+    QVERIFY(newSquares > 0);
 }
 
 QTEST_MAIN(LiveFiguresTest)

@@ -13,8 +13,12 @@
 
 #include <QSet>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <ostream>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -540,3 +544,224 @@ TEST(LiveFiguresLongLog, OnePassEqualsEnteringTheRecordsOneByOne)
 }
 
 } // namespace
+
+// ---- the pass over an opened long log, run aside ----
+
+namespace {
+
+// A long log whose reading stops at one record, on any thread but the test's, until the test
+// opens the gate: the pass is then certainly still running when the test goes on.
+class GatedLog : public QsoSource
+{
+public:
+    explicit GatedLog(const WorkingTable& table)
+        : m_table(table)
+        , m_opened(m_gate.get_future().share())
+    {
+    }
+    int size() const override { return m_table.recordCount(); }
+    const QsoRecord& at(int index) const override
+    {
+        if (index == kGateAt && m_armed && std::this_thread::get_id() != m_testThread) {
+            m_reached = true;
+            m_opened.wait();
+        }
+        return m_table.record(index);
+    }
+    void arm() { m_armed = true; }
+    void open()
+    {
+        if (!m_open.exchange(true))
+            m_gate.set_value();
+    }
+    // Opens the gate a little after the pass reached it, from another thread, while the test
+    // waits on the figures.
+    std::jthread openSoon()
+    {
+        return std::jthread([this] {
+            for (int waited = 0; !m_reached && waited < 10000; ++waited)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            open();
+        });
+    }
+    bool reached() const { return m_reached; }
+
+    static constexpr int kGateAt = 1000;
+
+private:
+    const WorkingTable& m_table;
+    std::promise<void> m_gate;
+    std::shared_future<void> m_opened;
+    std::atomic<bool> m_armed { false };
+    std::atomic<bool> m_open { false };
+    mutable std::atomic<bool> m_reached { false };
+    std::thread::id m_testThread = std::this_thread::get_id();
+};
+
+// 70,000 QSOs on three bands with calls met again every 9,000 records and 1,200 squares: long
+// enough for the pass to run aside.
+std::vector<QsoRecord> longLog(int count = 70000)
+{
+    const char* const bands[] = { "144", "432", "1296" };
+    std::vector<QsoRecord> log;
+    log.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const int n = i % 9000;
+        const QString call = QStringLiteral("UA%1X").arg(n);
+        const QString locator = QString(QChar(u'J' + n % 6)) + QChar(u'N' + n / 6 % 5)
+            + QString::number(n / 30 % 10) + QString::number(n / 300 % 4) + QStringLiteral("AA");
+        log.push_back(qso(
+            call.toUtf8().constData(), locator.toUtf8().constData(), bands[(i / 9000 + n) % 3]));
+    }
+    return log;
+}
+
+// Every mark, earlier call and band figure of the figures against those of a pass made at once
+// over the same records.
+void expectSameAsAtOnce(const LiveFigures& figures, const WorkingTable& table)
+{
+    TableQsoSource source(table);
+    const LiveFigures atOnce(source, kStation);
+    ASSERT_EQ(figures.recordCount(), atOnce.recordCount());
+    int duplicates = 0;
+    for (int i = 0; i < atOnce.recordCount(); ++i) {
+        const LiveFigures::Marks got = figures.marks(i);
+        const LiveFigures::Marks want = atOnce.marks(i);
+        ASSERT_EQ(got.duplicate, want.duplicate) << "record " << i;
+        ASSERT_EQ(got.newSquare, want.newSquare) << "record " << i;
+        ASSERT_EQ(got.distancePoints, want.distancePoints) << "record " << i;
+        ASSERT_EQ(figures.earlierSameCall(i), atOnce.earlierSameCall(i)) << "record " << i;
+        duplicates += got.duplicate ? 1 : 0;
+    }
+    EXPECT_GT(duplicates, 1000);
+    // A band keeps its place when its first QSO is deleted; a pass over the log as it stands
+    // meets it later.
+    QStringList bands = figures.bands();
+    QStringList wanted = atOnce.bands();
+    bands.sort();
+    wanted.sort();
+    ASSERT_EQ(bands, wanted);
+    for (const QString& band : atOnce.bands()) {
+        EXPECT_EQ(figures.band(band).qsoCount, atOnce.band(band).qsoCount);
+        EXPECT_EQ(figures.band(band).squareCount, atOnce.band(band).squareCount);
+        EXPECT_EQ(figures.band(band).points, atOnce.band(band).points);
+    }
+}
+
+class LiveFiguresAside : public testing::Test
+{
+protected:
+    LiveFiguresAside()
+        : table(&codePage)
+        , log(table)
+        , figures(log, kStation)
+    {
+        table.setRegionalSettings(&regional);
+        figures.setChangedHandler([this] { ++changes; });
+        figures.setPassFinishedNotifier([this] {
+            notifiedFrom = std::this_thread::get_id();
+            ++notifications;
+        });
+        table.addObserver(&figures);
+    }
+    ~LiveFiguresAside() override
+    {
+        // A test that failed early must not leave the pass waiting at the gate.
+        log.open();
+        table.removeObserver(&figures);
+    }
+
+    // Opens the long log with the pass stopped at the gate.
+    void openLongLog()
+    {
+        log.arm();
+        table.replaceRecords(longLog());
+        changes = 0;
+        ASSERT_FALSE(figures.isReady());
+    }
+
+    CodePage codePage { QStringLiteral("windows-1251") };
+    RegionalSettings regional;
+    WorkingTable table;
+    GatedLog log;
+    LiveFigures figures;
+    int changes = 0;
+    std::atomic<int> notifications { 0 };
+    std::thread::id notifiedFrom;
+};
+
+} // namespace
+
+TEST_F(LiveFiguresAside, AQuestionWaitsForThePassAndTheEndIsToldOnce)
+{
+    openLongLog();
+    const std::jthread opener = log.openSoon();
+    expectSameAsAtOnce(figures, table);
+    EXPECT_TRUE(log.reached());
+    EXPECT_TRUE(figures.isReady());
+    EXPECT_EQ(notifications, 1);
+    EXPECT_NE(notifiedFrom, std::this_thread::get_id());
+    // Answering a question tells nobody; the owner's finishPass() does, once.
+    EXPECT_EQ(changes, 0);
+    figures.finishPass();
+    EXPECT_EQ(changes, 1);
+    figures.finishPass();
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(LiveFiguresAside, AShortLogIsComputedAtOnce)
+{
+    table.replaceRecords(longLog(20000));
+    EXPECT_TRUE(figures.isReady());
+    EXPECT_EQ(notifications, 0);
+    EXPECT_EQ(changes, 1);
+}
+
+// Each change of the log waits for the pass before it touches the records the pass reads.
+struct ChangeWhilePassing
+{
+    const char* name;
+    std::function<void(WorkingTable&)> change;
+};
+
+void PrintTo(const ChangeWhilePassing& change, std::ostream* out) { *out << change.name; }
+
+class LiveFiguresAsideChange : public LiveFiguresAside,
+                               public testing::WithParamInterface<ChangeWhilePassing>
+{
+};
+
+TEST_P(LiveFiguresAsideChange, WaitsForThePassAndTheFiguresFollowIt)
+{
+    openLongLog();
+    const std::jthread opener = log.openSoon();
+    GetParam().change(table);
+    EXPECT_TRUE(log.reached());
+    expectSameAsAtOnce(figures, table);
+    figures.finishPass();
+    EXPECT_GE(changes, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes,
+    LiveFiguresAsideChange,
+    testing::Values(ChangeWhilePassing { "QsoPostedAtTheEnd",
+                        [](WorkingTable& t) {
+                            ASSERT_TRUE(t.last() && t.append());
+                            setFields(t, qso("UA5X", "JN05AA", "144"));
+                            ASSERT_TRUE(t.post());
+                            ASSERT_EQ(t.recordCount(), 70001);
+                        } },
+        ChangeWhilePassing { "FirstQsoEdited",
+            [](WorkingTable& t) {
+                ASSERT_TRUE(t.first() && t.edit());
+                t.setText(Field::Call, QStringLiteral("UA7X"));
+                ASSERT_TRUE(t.post());
+            } },
+        ChangeWhilePassing { "RowsDeleted",
+            [](WorkingTable& t) {
+                t.deleteRows({ 0, 5, 9000 });
+            } },
+        ChangeWhilePassing {
+            "AnotherLogOpened", [](WorkingTable& t) { t.replaceRecords(longLog(66000)); } }),
+    [](const testing::TestParamInfo<ChangeWhilePassing>& info) { return info.param.name; });

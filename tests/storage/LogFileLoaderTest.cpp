@@ -171,7 +171,7 @@ public:
     {
         const QByteArray bytes = readBytes(path);
         const Outcome expected = throughTable(path);
-        expectSame(expected, fromFile(path), "mapped file");
+        expectSame(expected, fromFile(path), "read from its file");
         expectSame(expected, fromBytes(bytes, path, {}), "one range");
         const std::vector<qsizetype> feeds = lineFeeds(bytes);
         for (std::size_t i = 0; i < feeds.size(); ++i) {
@@ -376,7 +376,7 @@ TEST(LoaderGeneratedLog, GivesWhatTheFileTableGivesWhereverItIsSplit)
         const Outcome expected = compare.throughTable(path);
         ASSERT_FALSE(expected.failed) << expected.reason.toStdString();
         ASSERT_EQ(expected.records.size(), 3000U);
-        expectSame(expected, compare.fromFile(path), "mapped file");
+        expectSame(expected, compare.fromFile(path), "read from its file");
         expectSame(expected, compare.fromBytes(bytes, path, {}), "one range");
         // Splits spread over the file, one at a time and three at once, and splits that fall
         // inside the quoted values the generator writes.
@@ -412,7 +412,7 @@ TEST(LoaderGeneratedLog, ALogLargeEnoughToBeSplitReadsTheSameFromItsFile)
     const LoaderComparison compare(QStringLiteral("windows-1251"), u':');
     const Outcome expected = compare.throughTable(path);
     ASSERT_EQ(expected.records.size(), 20000U);
-    expectSame(expected, compare.fromFile(path), "mapped file");
+    expectSame(expected, compare.fromFile(path), "read from its file");
 }
 
 // ---- the split's edges, spelled out ----
