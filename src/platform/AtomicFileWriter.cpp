@@ -10,6 +10,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -17,6 +19,8 @@ namespace {
 constexpr qsizetype kBufferSize = 1 << 18;
 // Written bytes after which the disk is asked to start on them.
 constexpr qint64 kWritebackBytes = qint64(8) << 20;
+// A replaced file of this size or more is freed after the rename, off the caller's thread.
+constexpr off_t kFreeAsideFrom = off_t(16) << 20;
 
 QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
@@ -31,6 +35,39 @@ mode_t permissionsFor(const QByteArray& target)
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
+}
+
+// Holds a large regular file that the rename is about to replace: the system frees a file's
+// blocks when its last name and its last descriptor are gone, which for a few hundred
+// megabytes takes a tenth of a second, and the rename would spend it on the caller's thread.
+// With the file held open the rename only moves the name; the blocks are freed when the
+// descriptor is closed on a thread of its own. A process that ends first leaves nothing
+// behind: the system frees a file without a name when its last descriptor closes.
+int holdReplacedFile(const QByteArray& target)
+{
+    const int fd = ::open(target.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1
+        || st.st_size < kFreeAsideFrom) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void freeAside(int fd)
+{
+    if (fd < 0)
+        return;
+    try {
+        std::thread([fd] { ::close(fd); }).detach();
+    } catch (const std::system_error&) {
+        ::close(fd);
+    }
 }
 
 } // namespace
@@ -130,13 +167,17 @@ void AtomicFileWriter::commit()
         throw AppError(systemReason(error), m_path);
     }
     const QByteArray target = QFile::encodeName(QFileInfo(m_path).absoluteFilePath());
+    const int replaced = holdReplacedFile(target);
     if (::rename(m_tempPath.constData(), target.constData()) != 0) {
         const int error = errno;
+        if (replaced >= 0)
+            ::close(replaced);
         ::unlink(m_tempPath.constData());
         m_tempPath.clear();
         throw AppError(systemReason(error), m_path);
     }
     m_tempPath.clear();
+    freeAside(replaced);
     // The new name itself is made durable with its folder.
     const QByteArray folder = QFile::encodeName(QFileInfo(m_path).absolutePath());
     const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY);

@@ -4,12 +4,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -140,6 +144,47 @@ TEST(AtomicFileWriter, ALongFileWhoseWritingTheDiskStartedEarlyKeepsEveryByte)
     EXPECT_EQ(written.size(), expected.size());
     EXPECT_TRUE(written == expected);
     EXPECT_EQ(entries(dir.path()), QStringList { QStringLiteral("log.adi") });
+}
+
+// The files this process holds open that have lost their last name.
+QStringList heldDeletedFiles()
+{
+    QStringList held;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString target = QFile::symLinkTarget(fds.filePath(fd));
+        if (target.endsWith(QStringLiteral(" (deleted)")))
+            held << target;
+    }
+    return held;
+}
+
+TEST(AtomicFileWriter, ALargeReplacedFileIsFreedAfterTheRenameAndNothingIsLeft)
+{
+    // The old file's blocks are freed off the caller's thread: the file must still end up
+    // replaced, with no other name in the folder, and no longer held once that is done.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("log.adi"));
+    AtomicFileWriter::writeFile(path, QByteArray(20 * 1024 * 1024, 'o'));
+    AtomicFileWriter::writeFile(path, "new");
+    EXPECT_EQ(readAll(path), QByteArray("new"));
+    EXPECT_EQ(entries(dir.path()), QStringList { QStringLiteral("log.adi") });
+    QStringList held = heldDeletedFiles();
+    for (int waited = 0; !held.isEmpty() && waited < 500; ++waited) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        held = heldDeletedFiles();
+    }
+    EXPECT_TRUE(held.isEmpty()) << held.join(u',').toStdString();
+}
+
+TEST(AtomicFileWriter, ATargetThatIsAPipeIsReplacedWithoutWaitingForAWriter)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("log.adi"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+    AtomicFileWriter::writeFile(path, "new");
+    EXPECT_EQ(readAll(path), QByteArray("new"));
+    EXPECT_TRUE(QFileInfo(path).isFile());
 }
 
 TEST(AppError, NamesTheFileWithoutItsFolderAndTheLine)
