@@ -2,6 +2,7 @@
 
 #include "BandTable.h"
 #include "Conversions.h"
+#include "DateDigits.h"
 #include "DateTimeText.h"
 #include "ExportFileName.h"
 #include "OrderedBlocks.h"
@@ -15,15 +16,30 @@
 
 namespace {
 
+// "<TAG:n>", made on the stack and appended at once: a million records take fifteen tags each.
+void appendOpening(std::string& out, std::string_view opening, std::size_t length)
+{
+    char head[64];
+    std::memcpy(head, opening.data(), opening.size());
+    std::size_t n = opening.size();
+    char digits[20];
+    std::size_t count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + length % 10);
+        length /= 10;
+    } while (length > 0);
+    while (count > 0)
+        head[n++] = digits[--count];
+    head[n++] = '>';
+    out.append(head, n);
+}
+
 // "<TAG:n>value"; the length counts characters, not bytes, as each becomes one byte in the
 // file. With `ascii` every character outside ASCII is written as "?". `opening` is "<TAG:".
 void appendTag(std::string& out, std::string_view opening, std::string_view value, bool ascii)
 {
-    out += opening;
     const bool plain = Utf8Text::isAscii(value);
-    Utf8Text::appendNumber(
-        out, static_cast<std::int64_t>(plain ? value.size() : Utf8Text::characterCount(value)));
-    out += '>';
+    appendOpening(out, opening, plain ? value.size() : Utf8Text::characterCount(value));
     if (plain || !ascii) {
         out += value;
         return;
@@ -47,6 +63,37 @@ const std::array<std::string, kFieldCount>& openings()
         return texts;
     }();
     return all;
+}
+
+void putTwo(char* at, int value)
+{
+    at[0] = static_cast<char>('0' + value / 10 % 10);
+    at[1] = static_cast<char>('0' + value % 10);
+}
+
+// "<QSO_DATE:8>yyyyMMdd<TIME_ON:4>HHmm" straight from the day number, for the years that
+// take four digits; false for any other, which the date patterns write.
+bool appendQsoDateDigits(std::string& out, const DateTime& when)
+{
+    const QDate date = when.date();
+    if (!date.isValid())
+        return false;
+    int y = 0;
+    int m = 0;
+    int d = 0;
+    DateDigits::civilDate(date, y, m, d);
+    if (y < 1000 || y > 9999)
+        return false;
+    const QTime time = when.time();
+    char line[] = "<QSO_DATE:8>yyyyMMdd<TIME_ON:4>HHmm";
+    putTwo(line + 12, y / 100);
+    putTwo(line + 14, y % 100);
+    putTwo(line + 16, m);
+    putTwo(line + 18, d);
+    putTwo(line + 31, time.hour());
+    putTwo(line + 33, time.minute());
+    out.append(line, sizeof line - 1);
+    return true;
 }
 
 } // namespace
@@ -92,6 +139,8 @@ void AdifWriter::appendRecordTags(
         }
         case Field::QsoDate: {
             const DateTime when = *record.dateTime(field);
+            if (appendQsoDateDigits(out, when))
+                break;
             const QTime time = when.time();
             value.clear();
             dates.qsoDate.append(value, when.date());

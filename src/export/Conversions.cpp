@@ -50,9 +50,16 @@ QString latin(std::string_view text)
 
 const BandInfo* bandOfLabel(std::string_view label)
 {
-    for (const BandInfo& band : BandTable::all()) {
-        if (label == band.label)
-            return &band;
+    // The labels' lengths are taken once: every record of an export asks.
+    static const std::array<std::string_view, BandTable::kBandCount> labels = [] {
+        std::array<std::string_view, BandTable::kBandCount> all {};
+        for (std::size_t i = 0; i < all.size(); ++i)
+            all[i] = BandTable::all()[i].label;
+        return all;
+    }();
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        if (labels[i] == label)
+            return &BandTable::all()[i];
     }
     return nullptr;
 }

@@ -10,9 +10,17 @@ void two(std::string& out, int value)
     out += static_cast<char>('0' + value % 10);
 }
 
-// Year, month and day of a valid date in the Gregorian calendar (days to civil, after Howard
-// Hinnant): the same as QDate::getDate from year 1 on, at a fraction of its cost.
-void civilDate(const QDate& date, int& y, int& m, int& d)
+int runLength(const std::string& text, std::size_t i)
+{
+    std::size_t j = i;
+    while (j < text.size() && text[j] == text[i])
+        ++j;
+    return static_cast<int>(j - i);
+}
+
+} // namespace
+
+void DateDigits::civilDate(const QDate& date, int& y, int& m, int& d)
 {
     const qint64 z = date.toJulianDay() - 2440588 + 719468;
     const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
@@ -24,16 +32,6 @@ void civilDate(const QDate& date, int& y, int& m, int& d)
     m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
     y = static_cast<int>(yoe + era * 400 + (m <= 2 ? 1 : 0));
 }
-
-int runLength(const std::string& text, std::size_t i)
-{
-    std::size_t j = i;
-    while (j < text.size() && text[j] == text[i])
-        ++j;
-    return static_cast<int>(j - i);
-}
-
-} // namespace
 
 DateDigits::DateDigits(const QString& pattern)
     : m_pattern(pattern)

@@ -17,6 +17,10 @@ public:
 
     void append(std::string& out, const QDate& date, const QTime& time = QTime(0, 0)) const;
 
+    // Year, month and day of a valid date in the Gregorian calendar (days to civil, after
+    // Howard Hinnant): the same as QDate::getDate from year 1 on, at a fraction of its cost.
+    static void civilDate(const QDate& date, int& y, int& m, int& d);
+
 private:
     QString m_pattern;
     std::string m_utf8;

@@ -95,13 +95,27 @@ TEST(AdifWriter, DateFieldUsesTheRegionalShortDate)
 
 TEST(AdifWriter, QsoDateAndTimeComeFromOneValue)
 {
-    QsoRecord r;
-    r.setDateTime(Field::QsoDate, at(2010, 12, 13, 9, 5));
-    EXPECT_EQ(AdifWriter::recordTags(r, dayMonthYear()),
-        QStringLiteral("<QSO_DATE:8>20101213<TIME_ON:4>0905"));
-    r.setDateTime(Field::QsoDate, DateTime(0.0));
-    EXPECT_EQ(AdifWriter::recordTags(r, dayMonthYear()),
-        QStringLiteral("<QSO_DATE:8>18991230<TIME_ON:4>0000"));
+    struct Case
+    {
+        DateTime when;
+        const char* tags;
+    };
+    // The years of four digits are written from the day number; the others as QDate writes
+    // them.
+    const Case cases[] = {
+        { at(2010, 12, 13, 9, 5), "<QSO_DATE:8>20101213<TIME_ON:4>0905" },
+        { DateTime(0.0), "<QSO_DATE:8>18991230<TIME_ON:4>0000" },
+        { at(1600, 2, 29, 23, 59), "<QSO_DATE:8>16000229<TIME_ON:4>2359" },
+        { at(1900, 3, 1, 0, 1), "<QSO_DATE:8>19000301<TIME_ON:4>0001" },
+        { at(1000, 1, 1, 12, 0), "<QSO_DATE:8>10000101<TIME_ON:4>1200" },
+        { at(9999, 12, 31, 23, 59), "<QSO_DATE:8>99991231<TIME_ON:4>2359" },
+        { at(999, 12, 31, 18, 30), "<QSO_DATE:8>09991231<TIME_ON:4>1830" },
+    };
+    for (const Case& c : cases) {
+        QsoRecord r;
+        r.setDateTime(Field::QsoDate, c.when);
+        EXPECT_EQ(AdifWriter::recordTags(r, dayMonthYear()), QString::fromLatin1(c.tags));
+    }
 }
 
 TEST(AdifWriter, NameWithoutExtensionGetsAdi)
