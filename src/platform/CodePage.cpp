@@ -104,7 +104,28 @@ QByteArray CodePage::encode(QStringView text) const
     if (isAscii(text))
         return text.toLatin1();
     QStringEncoder encoder = openEncoder(m_name);
-    return encoder.encode(text);
+    QByteArray bytes = encoder.encode(text);
+    if (!encoder.hasError() && !bytes.contains('\x1A'))
+        return bytes;
+    // A character the code page lacks is written as "?", as the system's own conversion writes
+    // it, not as the converter's substitute, a control character that contest robots refuse.
+    QByteArray out;
+    out.reserve(bytes.size());
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length
+            = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2
+                                                                                               : 1;
+        const QStringView character = text.mid(i, length);
+        // Told by what comes out: the converter's error mark stays set after the first one.
+        const QByteArray one = encoder.encode(character);
+        const bool substituted = one == "\x1A" && character != u"\x1A";
+        if (one.isEmpty() || substituted)
+            out += '?';
+        else
+            out += one;
+        i += length;
+    }
+    return out;
 }
 
 QString CodePage::decode(const QByteArray& bytes) const

@@ -27,6 +27,32 @@ TEST(CodePage, FindsCharactersTheCodePageLacks)
     EXPECT_TRUE(cp.canEncode(QStringLiteral("?")));
 }
 
+TEST(CodePage, ACharacterThePageLacksIsWrittenAsAQuestionMark)
+{
+    struct Case
+    {
+        const char* page;
+        const char* text;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        { "windows-1251", "sv1\xCE\x91\xCE\x92\xCE\x93", "sv1???" },
+        { "windows-1251", "\xD0\x9C\xE6\x97\xA5\xD0\xB0", "\xCC?\xE0" },
+        { "windows-1251",
+            "a\xF0\x9F\x93\xBB"
+            "b",
+            "a?b" },
+        { "KOI8-R", "RA3\xCE\xA9 \xD0\xAF", "RA3? \xF1" },
+        // A control character the text itself holds stays what it is.
+        { "windows-1251", "\x1A\xD0\x96\xCE\xA9", "\x1A\xC6?" },
+    };
+    for (const Case& c : cases) {
+        const CodePage cp(QString::fromLatin1(c.page));
+        ASSERT_TRUE(cp.isValid()) << c.page;
+        EXPECT_EQ(cp.encode(QString::fromUtf8(c.text)), c.bytes) << c.page << " " << c.text;
+    }
+}
+
 TEST(CodePage, TruncatesToBytesAtCharacterBoundaries)
 {
     const CodePage cp("windows-1251");
