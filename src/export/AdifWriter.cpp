@@ -12,45 +12,111 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
+#include <memory>
 
 namespace {
 
-// "<TAG:n>", made on the stack and appended at once: a million records take fifteen tags each.
-void appendOpening(std::string& out, std::string_view opening, std::size_t length)
+// Room for one tag besides its value: "<TAG:" (at most 17 bytes), a length of at most 20
+// digits and ">", or a number of at most 20 characters as the value.
+constexpr std::size_t kTagRoom = 64;
+
+// Copies a few bytes without calling into the C library: most values are a handful of bytes,
+// and a million records take fifteen tags each.
+inline char* put(char* at, std::string_view text)
 {
-    char head[64];
-    std::memcpy(head, opening.data(), opening.size());
-    std::size_t n = opening.size();
+    const std::size_t n = text.size();
+    const char* from = text.data();
+    if (n >= 8 && n <= 16) {
+        std::uint64_t head = 0;
+        std::uint64_t tail = 0;
+        std::memcpy(&head, from, 8);
+        std::memcpy(&tail, from + n - 8, 8);
+        std::memcpy(at, &head, 8);
+        std::memcpy(at + n - 8, &tail, 8);
+    } else if (n >= 4 && n < 8) {
+        std::uint32_t head = 0;
+        std::uint32_t tail = 0;
+        std::memcpy(&head, from, 4);
+        std::memcpy(&tail, from + n - 4, 4);
+        std::memcpy(at, &head, 4);
+        std::memcpy(at + n - 4, &tail, 4);
+    } else if (n < 4) {
+        for (std::size_t i = 0; i < n; ++i)
+            at[i] = from[i];
+    } else {
+        std::memcpy(at, from, n);
+    }
+    return at + n;
+}
+
+inline char* putNumber(char* at, std::uint64_t value)
+{
     char digits[20];
-    std::size_t count = 0;
+    int count = 0;
     do {
-        digits[count++] = static_cast<char>('0' + length % 10);
-        length /= 10;
-    } while (length > 0);
+        digits[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value > 0);
     while (count > 0)
-        head[n++] = digits[--count];
-    head[n++] = '>';
-    out.append(head, n);
+        *at++ = digits[--count];
+    return at;
 }
 
 // "<TAG:n>value"; the length counts characters, not bytes, as each becomes one byte in the
 // file. With `ascii` every character outside ASCII is written as "?". `opening` is "<TAG:".
-void appendTag(std::string& out, std::string_view opening, std::string_view value, bool ascii)
+char* putTag(char* at, std::string_view opening, std::string_view value, bool ascii)
 {
     const bool plain = Utf8Text::isAscii(value);
-    appendOpening(out, opening, plain ? value.size() : Utf8Text::characterCount(value));
-    if (plain || !ascii) {
-        out += value;
-        return;
-    }
+    at = put(at, opening);
+    at = putNumber(at, plain ? value.size() : Utf8Text::characterCount(value));
+    *at++ = '>';
+    if (plain || !ascii)
+        return put(at, value);
     for (char c : value) {
         if (static_cast<unsigned char>(c) < 0x80)
-            out += c;
+            *at++ = c;
         else if (!Utf8Text::isContinuation(c))
-            out += '?';
+            *at++ = '?';
     }
+    return at;
 }
+
+// A number as its decimal text, in `digits`.
+std::string_view numberText(char (&digits)[24], std::int64_t value)
+{
+    char* end = digits;
+    if (value < 0)
+        *end++ = '-';
+    const auto rest
+        = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    end = putNumber(end, rest);
+    return std::string_view(digits, static_cast<std::size_t>(end - digits));
+}
+
+// The bytes of a block of record lines, grown without clearing the room it makes.
+struct LineBlock
+{
+    std::unique_ptr<char[]> bytes;
+    std::size_t size = 0;
+    std::size_t capacity = 0;
+
+    void resize(std::size_t n) { size = n; }
+    // Where `n` more bytes can be written.
+    char* room(std::size_t n)
+    {
+        if (capacity - size < n) {
+            const std::size_t grown = std::max({ capacity * 2, size + n, std::size_t(1) << 16 });
+            std::unique_ptr<char[]> more(new char[grown]);
+            if (size > 0)
+                std::memcpy(more.get(), bytes.get(), size);
+            bytes = std::move(more);
+            capacity = grown;
+        }
+        return bytes.get() + size;
+    }
+};
 
 // "<TAG:" of every field, the tag being the field's name without "LOG_".
 const std::array<std::string, kFieldCount>& openings()
@@ -69,31 +135,6 @@ void putTwo(char* at, int value)
 {
     at[0] = static_cast<char>('0' + value / 10 % 10);
     at[1] = static_cast<char>('0' + value % 10);
-}
-
-// "<QSO_DATE:8>yyyyMMdd<TIME_ON:4>HHmm" straight from the day number, for the years that
-// take four digits; false for any other, which the date patterns write.
-bool appendQsoDateDigits(std::string& out, const DateTime& when)
-{
-    const QDate date = when.date();
-    if (!date.isValid())
-        return false;
-    int y = 0;
-    int m = 0;
-    int d = 0;
-    DateDigits::civilDate(date, y, m, d);
-    if (y < 1000 || y > 9999)
-        return false;
-    const QTime time = when.time();
-    char line[] = "<QSO_DATE:8>yyyyMMdd<TIME_ON:4>HHmm";
-    putTwo(line + 12, y / 100);
-    putTwo(line + 14, y % 100);
-    putTwo(line + 16, m);
-    putTwo(line + 18, d);
-    putTwo(line + 31, time.hour());
-    putTwo(line + 33, time.minute());
-    out.append(line, sizeof line - 1);
-    return true;
 }
 
 } // namespace
@@ -122,60 +163,129 @@ void AdifWriter::start()
     m_lines.writeLine(u"<EOH>");
 }
 
-void AdifWriter::appendRecordTags(
-    std::string& out, const QsoRecord& record, const Dates& dates, bool ascii)
+std::size_t AdifWriter::prepare(const QsoRecord& record, const Dates& dates, RecordDates& made)
 {
-    std::string value;
+    std::size_t room = 8; // "<EOR>\r\n"
     for (const FieldDef& def : QsoFields::all()) {
         const Field field = def.field;
         if (field == Field::Id || !record.hasValue(field))
             continue;
-        const std::string_view tag = openings()[static_cast<std::size_t>(QsoFields::index(field))];
+        room += kTagRoom;
+        std::string& text = made.texts[static_cast<std::size_t>(QsoFields::index(field))];
         switch (field) {
-        case Field::Band: {
-            const BandInfo* band = bandOfLabel(record.textUtf8(field));
-            appendTag(out, tag, band ? band->adifName : "", ascii);
+        case Field::Band:
+            room += 16; // the ADIF name of a band
             break;
-        }
         case Field::QsoDate: {
+            room += kTagRoom + 16;
             const DateTime when = *record.dateTime(field);
-            if (appendQsoDateDigits(out, when))
-                break;
+            const QDate date = when.date();
+            made.qsoDigits = false;
+            if (date.isValid()) {
+                DateDigits::civilDate(date, made.year, made.month, made.day);
+                made.qsoDigits = made.year >= 1000 && made.year <= 9999;
+            }
             const QTime time = when.time();
-            value.clear();
-            dates.qsoDate.append(value, when.date());
-            appendTag(out, "<QSO_DATE:", value, ascii);
-            value.clear();
-            dates.timeOn.append(value, QDate(), time);
-            appendTag(out, "<TIME_ON:", value, ascii);
+            if (made.qsoDigits) {
+                made.hour = time.hour();
+                made.minute = time.minute();
+                break;
+            }
+            text.clear();
+            dates.qsoDate.append(text, date);
+            made.timeOn.clear();
+            dates.timeOn.append(made.timeOn, QDate(), time);
+            room += text.size() + made.timeOn.size();
             break;
         }
-        case Field::MyCall:
-            appendTag(out, "<OPERATOR:", record.textUtf8(field), ascii);
-            break;
         default:
-            value.clear();
             switch (def.type) {
             case FieldType::Text:
-                appendTag(out, tag, record.textUtf8(field), ascii);
-                continue;
+                room += record.textUtf8(field).size();
+                break;
             case FieldType::Integer:
-                Utf8Text::appendNumber(value, *record.integer(field));
                 break;
             case FieldType::Date:
-                dates.regionalDate.append(value, record.dateTime(field)->date());
+                text.clear();
+                dates.regionalDate.append(text, record.dateTime(field)->date());
+                room += text.size();
                 break;
             case FieldType::DateTime: {
                 const DateTime when = *record.dateTime(field);
-                dates.regionalDate.append(value, when.date());
-                value += ' ';
-                dates.timeOfDay.append(value, QDate(), when.time());
+                text.clear();
+                dates.regionalDate.append(text, when.date());
+                text += ' ';
+                dates.timeOfDay.append(text, QDate(), when.time());
+                room += text.size();
                 break;
             }
             }
-            appendTag(out, tag, value, ascii);
         }
     }
+    return room;
+}
+
+char* AdifWriter::putRecordTags(
+    char* at, const QsoRecord& record, const RecordDates& made, bool ascii)
+{
+    for (const FieldDef& def : QsoFields::all()) {
+        const Field field = def.field;
+        if (field == Field::Id || !record.hasValue(field))
+            continue;
+        const auto index = static_cast<std::size_t>(QsoFields::index(field));
+        const std::string_view tag = openings()[index];
+        switch (field) {
+        case Field::Band: {
+            const BandInfo* band = bandOfLabel(record.textUtf8(field));
+            at = putTag(at, tag, band ? band->adifName : "", ascii);
+            break;
+        }
+        case Field::QsoDate:
+            if (made.qsoDigits) {
+                char line[] = "<QSO_DATE:8>yyyyMMdd<TIME_ON:4>HHmm";
+                putTwo(line + 12, made.year / 100);
+                putTwo(line + 14, made.year % 100);
+                putTwo(line + 16, made.month);
+                putTwo(line + 18, made.day);
+                putTwo(line + 31, made.hour);
+                putTwo(line + 33, made.minute);
+                at = put(at, std::string_view(line, sizeof line - 1));
+            } else {
+                at = putTag(at, "<QSO_DATE:", made.texts[index], ascii);
+                at = putTag(at, "<TIME_ON:", made.timeOn, ascii);
+            }
+            break;
+        case Field::MyCall:
+            at = putTag(at, "<OPERATOR:", record.textUtf8(field), ascii);
+            break;
+        default:
+            switch (def.type) {
+            case FieldType::Text:
+                at = putTag(at, tag, record.textUtf8(field), ascii);
+                break;
+            case FieldType::Integer: {
+                char digits[24];
+                at = putTag(at, tag, numberText(digits, *record.integer(field)), ascii);
+                break;
+            }
+            case FieldType::Date:
+            case FieldType::DateTime:
+                at = putTag(at, tag, made.texts[index], ascii);
+                break;
+            }
+        }
+    }
+    return at;
+}
+
+void AdifWriter::appendRecordTags(
+    std::string& out, const QsoRecord& record, const Dates& dates, bool ascii)
+{
+    RecordDates made;
+    const std::size_t at = out.size();
+    out.resize(at + prepare(record, dates, made));
+    char* end = putRecordTags(out.data() + at, record, made, ascii);
+    out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 QString AdifWriter::recordTags(const QsoRecord& record, const RegionalSettings& regional)
@@ -208,19 +318,21 @@ void AdifWriter::write(ByteSink& sink,
     const int count = records.size();
     const int blocks = (count + kBlockRecords - 1) / kBlockRecords;
     const Dates& dates = writer.m_dates;
-    OrderedBlocks::run<std::string>(
+    OrderedBlocks::run<LineBlock>(
         blocks,
-        [&](int, int block, std::string& out) {
+        [&](int, int block, LineBlock& out) {
             const int end = std::min(count, (block + 1) * kBlockRecords);
-            // Room for a full record's line each, so that the block is not copied as it grows.
-            out.reserve(static_cast<std::size_t>(end - block * kBlockRecords) * 256);
+            RecordDates made;
             for (int i = block * kBlockRecords; i < end; ++i) {
-                appendRecordTags(out, records.at(i), dates, true);
-                out += "<EOR>\r\n";
+                const QsoRecord& record = records.at(i);
+                char* at = out.room(prepare(record, dates, made));
+                at = putRecordTags(at, record, made, true);
+                at = put(at, "<EOR>\r\n");
+                out.size = static_cast<std::size_t>(at - out.bytes.get());
             }
         },
-        [&](const std::string& out) {
-            sink.write(QByteArrayView(out.data(), static_cast<qsizetype>(out.size())));
+        [&](const LineBlock& out) {
+            sink.write(QByteArrayView(out.bytes.get(), static_cast<qsizetype>(out.size)));
         });
 }
 

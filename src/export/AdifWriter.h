@@ -2,8 +2,12 @@
 
 #include "DateDigits.h"
 #include "LineSink.h"
+#include "QsoFields.h"
 
 #include <QString>
+
+#include <array>
+#include <string>
 
 class CodePage;
 class QsoRecord;
@@ -54,6 +58,26 @@ private:
     };
     static void appendRecordTags(
         std::string& out, const QsoRecord& record, const Dates& dates, bool ascii);
+    // The values of a record that are written through date patterns, made before its tags
+    // are written, so that the room they take is known; kept from record to record.
+    struct RecordDates
+    {
+        // The QSO date and time as digits (years 1000 to 9999); else through the patterns.
+        bool qsoDigits = false;
+        int year = 0;
+        int month = 0;
+        int day = 0;
+        int hour = 0;
+        int minute = 0;
+        std::string timeOn;
+        // By field: the QSO date through its pattern, and the fields of the date types.
+        std::array<std::string, kFieldCount> texts;
+    };
+    // Makes the record's dates and returns the most bytes its tags and "<EOR>\r\n" can take.
+    static std::size_t prepare(const QsoRecord& record, const Dates& dates, RecordDates& made);
+    // Writes the record's tags at `at`, where prepare() made room for them; returns their end.
+    static char* putRecordTags(
+        char* at, const QsoRecord& record, const RecordDates& made, bool ascii);
 
     LineSink m_lines;
     Dates m_dates;
