@@ -22,6 +22,18 @@ namespace {
 // digits and ">", or a number of at most 20 characters as the value.
 constexpr std::size_t kTagRoom = 64;
 
+// The first and the last sizeof(Word) bytes of `n` (from one to two words' worth), copied as two
+// words that may overlap.
+template <typename Word> void copyEnds(char* at, const char* from, std::size_t n)
+{
+    Word head = 0;
+    Word tail = 0;
+    std::memcpy(&head, from, sizeof head);
+    std::memcpy(&tail, from + n - sizeof tail, sizeof tail);
+    std::memcpy(at, &head, sizeof head);
+    std::memcpy(at + n - sizeof tail, &tail, sizeof tail);
+}
+
 // Copies a few bytes without calling into the C library: most values are a handful of bytes,
 // and a million records take fifteen tags each.
 inline char* put(char* at, std::string_view text)
@@ -29,19 +41,9 @@ inline char* put(char* at, std::string_view text)
     const std::size_t n = text.size();
     const char* from = text.data();
     if (n >= 8 && n <= 16) {
-        std::uint64_t head = 0;
-        std::uint64_t tail = 0;
-        std::memcpy(&head, from, 8);
-        std::memcpy(&tail, from + n - 8, 8);
-        std::memcpy(at, &head, 8);
-        std::memcpy(at + n - 8, &tail, 8);
+        copyEnds<std::uint64_t>(at, from, n);
     } else if (n >= 4 && n < 8) {
-        std::uint32_t head = 0;
-        std::uint32_t tail = 0;
-        std::memcpy(&head, from, 4);
-        std::memcpy(&tail, from + n - 4, 4);
-        std::memcpy(at, &head, 4);
-        std::memcpy(at + n - 4, &tail, 4);
+        copyEnds<std::uint32_t>(at, from, n);
     } else if (n < 4) {
         for (std::size_t i = 0; i < n; ++i)
             at[i] = from[i];

@@ -13,6 +13,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -455,6 +456,31 @@ TEST(LiveFiguresAssess, JudgesARecordByTheRecordsBeforeItsPlace)
     EXPECT_EQ(live.band(QStringLiteral("144")).qsoCount, 3);
 }
 
+struct MarkCount
+{
+    int duplicates = 0;
+    int newSquares = 0;
+};
+
+// Every record's marks and earlier call in the two figures alike; how many of each mark.
+MarkCount expectSameMarks(const LiveFigures& got, const LiveFigures& want)
+{
+    MarkCount count;
+    EXPECT_EQ(got.recordCount(), want.recordCount());
+    const int records = std::min(got.recordCount(), want.recordCount());
+    for (int i = 0; i < records; ++i) {
+        const LiveFigures::Marks a = got.marks(i);
+        const LiveFigures::Marks b = want.marks(i);
+        EXPECT_EQ(a.duplicate, b.duplicate) << "record " << i;
+        EXPECT_EQ(a.newSquare, b.newSquare) << "record " << i;
+        EXPECT_EQ(a.distancePoints, b.distancePoints) << "record " << i;
+        EXPECT_EQ(got.earlierSameCall(i), want.earlierSameCall(i)) << "record " << i;
+        count.duplicates += a.duplicate ? 1 : 0;
+        count.newSquares += a.newSquare ? 1 : 0;
+    }
+    return count;
+}
+
 // A long log's pass enters the calls on a second thread, with the bands numbered there on their
 // own: it must give what entering the same records one by one gives (the path every post
 // takes), here on 9,000 records with calls repeated on other bands and in other case, Cyrillic
@@ -502,22 +528,10 @@ TEST(LiveFiguresLongLog, OnePassEqualsEnteringTheRecordsOneByOne)
         oneByOne.recordInserted(i);
     }
 
-    ASSERT_EQ(once.recordCount(), oneByOne.recordCount());
-    int duplicates = 0;
-    int newSquares = 0;
-    for (int i = 0; i < once.recordCount(); ++i) {
-        const LiveFigures::Marks got = once.marks(i);
-        const LiveFigures::Marks want = oneByOne.marks(i);
-        EXPECT_EQ(got.duplicate, want.duplicate) << "record " << i;
-        EXPECT_EQ(got.newSquare, want.newSquare) << "record " << i;
-        EXPECT_EQ(got.distancePoints, want.distancePoints) << "record " << i;
-        EXPECT_EQ(once.earlierSameCall(i), oneByOne.earlierSameCall(i)) << "record " << i;
-        duplicates += got.duplicate ? 1 : 0;
-        newSquares += got.newSquare ? 1 : 0;
-    }
+    const MarkCount marked = expectSameMarks(once, oneByOne);
     // The log is built to hold plenty of both, so that the comparison means something.
-    EXPECT_GT(duplicates, 3000);
-    EXPECT_GT(newSquares, 500);
+    EXPECT_GT(marked.duplicates, 3000);
+    EXPECT_GT(marked.newSquares, 500);
     ASSERT_EQ(once.bands(), oneByOne.bands());
     EXPECT_EQ(once.bands().size(), 5);
     for (const QString& band : once.bands()) {
@@ -623,18 +637,7 @@ void expectSameAsAtOnce(const LiveFigures& figures, const WorkingTable& table)
 {
     TableQsoSource source(table);
     const LiveFigures atOnce(source, kStation);
-    ASSERT_EQ(figures.recordCount(), atOnce.recordCount());
-    int duplicates = 0;
-    for (int i = 0; i < atOnce.recordCount(); ++i) {
-        const LiveFigures::Marks got = figures.marks(i);
-        const LiveFigures::Marks want = atOnce.marks(i);
-        ASSERT_EQ(got.duplicate, want.duplicate) << "record " << i;
-        ASSERT_EQ(got.newSquare, want.newSquare) << "record " << i;
-        ASSERT_EQ(got.distancePoints, want.distancePoints) << "record " << i;
-        ASSERT_EQ(figures.earlierSameCall(i), atOnce.earlierSameCall(i)) << "record " << i;
-        duplicates += got.duplicate ? 1 : 0;
-    }
-    EXPECT_GT(duplicates, 1000);
+    EXPECT_GT(expectSameMarks(figures, atOnce).duplicates, 1000);
     // A band keeps its place when its first QSO is deleted; a pass over the log as it stands
     // meets it later.
     QStringList bands = figures.bands();
