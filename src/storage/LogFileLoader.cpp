@@ -150,7 +150,7 @@ FileBytes readWhole(QFile& file)
     const auto e = (begin + static_cast<std::uintptr_t>(capacity)) / large * large;
     if (e > b)
         ::madvise(reinterpret_cast<void*>(b), e - b, MADV_HUGEPAGE);
-    if (expected >= kSplitSize && !LogFileLoader::splitsFor(expected).empty()) {
+    if (!LogFileLoader::splitsFor(expected).empty()) {
         const qint64 got = readHalves(file, bytes.data.get(), expected);
         if (got < 0)
             return bytes;
