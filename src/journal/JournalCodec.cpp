@@ -126,6 +126,16 @@ QByteArray emptiedPayload()
     return out;
 }
 
+QByteArray appendedPayload(const WorkingTable& log, int firstIndex)
+{
+    QByteArray out;
+    put<std::uint8_t>(out, static_cast<std::uint8_t>(EntryType::Appended));
+    put<std::uint32_t>(out, static_cast<std::uint32_t>(log.recordCount() - firstIndex));
+    for (int i = firstIndex; i < log.recordCount(); ++i)
+        putRecord(out, log.record(i));
+    return out;
+}
+
 QByteArray snapshotPayload(const QString& fileName, const WorkingTable& log)
 {
     QByteArray out;

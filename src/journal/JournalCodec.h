@@ -31,6 +31,8 @@ enum class EntryType : std::uint8_t {
     Emptied = 5,
     // The whole log at once, with its file name.
     Snapshot = 6,
+    // Records added after the last one in one change (an import): all of them or none.
+    Appended = 7,
 };
 
 struct BaseInfo
@@ -50,6 +52,8 @@ QByteArray basePayload(const BaseInfo& base);
 QByteArray recordPayload(EntryType type, int index, const QsoRecord& record);
 QByteArray deletedPayload(const std::vector<int>& indexes);
 QByteArray emptiedPayload();
+// The records from firstIndex to the end of the log.
+QByteArray appendedPayload(const WorkingTable& log, int firstIndex);
 QByteArray snapshotPayload(const QString& fileName, const WorkingTable& log);
 
 // One record's fields: a count, then each present field's number and value.

@@ -164,6 +164,15 @@ void apply(QByteArrayView payload,
         records.insert(records.begin() + index, getRecord(in));
         break;
     }
+    case EntryType::Appended: {
+        const auto count = in.get<std::uint32_t>();
+        if (count == 0 || count > static_cast<std::uint32_t>(in.left()))
+            throw std::range_error("more records than the entry holds");
+        records.reserve(records.size() + count);
+        for (std::uint32_t i = 0; i < count; ++i)
+            records.push_back(getRecord(in));
+        break;
+    }
     case EntryType::Replaced: {
         const int index = getIndex(in, records.size());
         records[static_cast<std::size_t>(index)] = getRecord(in);

@@ -126,6 +126,12 @@ void LogJournal::logReplaced()
     m_snapshotDue = true;
 }
 
+void LogJournal::recordsAppended(int firstIndex, int)
+{
+    // One entry for the whole change: a kill tears all of it or none, never half an import.
+    write(JournalCodec::appendedPayload(m_document->table(), firstIndex));
+}
+
 void LogJournal::logEmptied() { write(JournalCodec::emptiedPayload()); }
 
 void LogJournal::fileNameChanged(const QString&)

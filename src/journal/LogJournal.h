@@ -49,6 +49,7 @@ private:
     void recordReplaced(int recordIndex) override;
     void recordsDeleted(const std::vector<int>& recordIndexes) override;
     void logReplaced() override;
+    void recordsAppended(int firstIndex, int count) override;
     void logEmptied() override;
     void fileNameChanged(const QString& fileName) override;
     void modifiedChanged(bool modified) override;

@@ -68,6 +68,10 @@ public:
     // Every record was replaced at once (a log opened, a bulk load): one event, however many
     // records came in.
     virtual void logReplaced() { }
+    // `count` records were added after the last one in one change (an import, a merge): they
+    // stand from `firstIndex` to the end. An observer that does not follow such a change takes
+    // it as a whole new log.
+    virtual void recordsAppended(int /*firstIndex*/, int /*count*/) { logReplaced(); }
     // Every record was removed.
     virtual void logEmptied() { }
 };

@@ -5,6 +5,7 @@
 #include "RegionalSettings.h"
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 WorkingTable::WorkingTable(const CodePage* codePage)
@@ -320,6 +321,27 @@ void WorkingTable::replaceRecords(std::vector<QsoRecord> records)
     swapRecords(std::move(records));
     // Inside a bulk change this is one more change of the same bulk.
     announce([](TableObserver& o) { o.logReplaced(); });
+}
+
+void WorkingTable::appendRecords(std::vector<QsoRecord> records)
+{
+    if (isPending())
+        throw std::logic_error("records are appended only while nothing is pending");
+    if (records.empty())
+        return;
+    const int first = recordCount();
+    const int count = static_cast<int>(records.size());
+    notify([](TableObserver& o) { o.aboutToReset(); });
+    recordsChanging();
+    m_records.insert(m_records.end(), std::make_move_iterator(records.begin()),
+        std::make_move_iterator(records.end()));
+    m_current = first;
+    notify([this](TableObserver& o) {
+        o.reset();
+        o.currentChanged(m_current);
+        o.stateChanged();
+    });
+    announce([first, count](TableObserver& o) { o.recordsAppended(first, count); });
 }
 
 std::vector<QsoRecord> WorkingTable::takeRecords()

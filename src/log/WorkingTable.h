@@ -75,6 +75,10 @@ public:
     // is dropped without its rules (the caller has settled it), the cursor goes to the first
     // record, and observers hear one logReplaced.
     void replaceRecords(std::vector<QsoRecord> records);
+    // Adds these records after the last one, in one change: nothing may be pending (the caller
+    // settles it first), the cursor goes to the first of them, views are reset once and the
+    // record observers hear one recordsAppended. Nothing happens for no records.
+    void appendRecords(std::vector<QsoRecord> records);
     // Hands over every posted record and leaves the table empty (observers hear logEmptied).
     std::vector<QsoRecord> takeRecords();
 

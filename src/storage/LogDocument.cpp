@@ -105,6 +105,14 @@ void LogDocument::restore(std::vector<QsoRecord> records, const QString& fileNam
     setModified(true);
 }
 
+bool LogDocument::appendRecords(std::vector<QsoRecord> records)
+{
+    if (!mdLog.checkBrowseMode())
+        return false;
+    mdLog.appendRecords(std::move(records));
+    return true;
+}
+
 bool LogDocument::save(const QString& path)
 {
     WorkingTable::ControlsHold hold(mdLog);

@@ -73,6 +73,13 @@ public:
     // (its rule has shown why) and nothing was written. A file that cannot be written throws
     // AppError; the old file, the current file and the unsaved state stay as they were.
     bool save(const QString& path);
+    // Adds records to the end of the log as one change (an import, a merge of sheets): a
+    // record still pending is settled by the table's rules first, then the records come in at
+    // once, the cursor on the first of them; the journal and the other record observers hear
+    // one recordsAppended and the log counts as changed. The records are taken as the log
+    // holds them, their QSO dates computed (LoadingRules). False when the pending record was
+    // refused (its rule has shown why) and nothing was added.
+    bool appendRecords(std::vector<QsoRecord> records);
     // Puts records brought back from a recovery journal in the place of the log: they keep
     // the file name they had and count as unsaved. A log with a file needs dates, as after
     // an open.
@@ -87,6 +94,7 @@ private:
     void recordReplaced(int) override { setModified(true); }
     void recordsDeleted(const std::vector<int>&) override { setModified(true); }
     void logReplaced() override { setModified(true); }
+    void recordsAppended(int, int) override { setModified(true); }
     void logEmptied() override { setModified(true); }
 
     const CodePage& m_codePage;

@@ -150,6 +150,9 @@ const Damage kDamage[] = {
             return withEntry(JournalCodec::deletedPayload({ 0, 1 }));
         },
         QStringLiteral("Entry 7 of the journal does not read") },
+    { "appended_more_records_than_the_entry_holds",
+        [](const Journal&) { return withEntry(QByteArray("\x07\xe8\x03\0\0\x01\x01", 7)); },
+        QStringLiteral("Entry 7 of the journal does not read") },
     { "unknown_kind", [](const Journal&) { return withEntry(QByteArray("\x63", 1)); },
         QStringLiteral("Entry 7 of the journal does not read") },
     { "change_before_the_start",

@@ -235,4 +235,51 @@ TEST_F(LogJournalTest, EmptyOwnerlessJournalsAreClearedAway)
     EXPECT_TRUE(journalFiles().isEmpty());
 }
 
+QsoRecord importedQso(const QString& call)
+{
+    QsoRecord r;
+    r.setText(Field::Call, call);
+    r.setText(Field::Band, QStringLiteral("144"));
+    r.setText(Field::Mode, QStringLiteral("CW"));
+    r.setText(Field::Time, QStringLiteral("12:00"));
+    r.setText(Field::Cnty, QStringLiteral("Тула"));
+    r.setDateTime(Field::Date, DateTime::fromDate(QDate(2012, 5, 19)));
+    return r;
+}
+
+TEST_F(LogJournalTest, RecordsAppendedInOneChangeAreOneEntryThatComesBackWholeOrNotAtAll)
+{
+    const QString file = path(QStringLiteral("contest.csv"));
+    ASSERT_TRUE(post(document.table(), QStringLiteral("UA3AAA")));
+    ASSERT_TRUE(document.save(file));
+    ASSERT_TRUE(journal->waitDurable(5000));
+    std::vector<QsoRecord> batch;
+    for (int i = 0; i < 50; ++i)
+        batch.push_back(importedQso(QStringLiteral("IMP%1").arg(i)));
+    ASSERT_TRUE(document.appendRecords(batch));
+    leaveBehind();
+
+    QStringList files = journalFiles();
+    ASSERT_EQ(files.size(), 1);
+    const QString journalPath = QDir(folder()).filePath(files.first());
+    const QByteArray bytes = readBytes(journalPath);
+    const auto loadFile = [&](const JournalCodec::BaseInfo& base) {
+        LogDocument copy(codePage, rs);
+        copy.open(base.fileName, messages);
+        return copy.table().takeRecords();
+    };
+    const JournalReader::Result whole = JournalReader::read(bytes, loadFile, journalPath);
+    EXPECT_EQ(whole.entries, 2) << "the base and one entry for the fifty records";
+    ASSERT_EQ(whole.records.size(), 51U);
+    EXPECT_EQ(whole.records[0].text(Field::Call), QStringLiteral("UA3AAA"));
+    EXPECT_TRUE(std::vector<QsoRecord>(whole.records.begin() + 1, whole.records.end()) == batch)
+        << "every field of every record appended";
+
+    // A kill in the middle of that entry loses the import, not half of it.
+    const JournalReader::Result torn
+        = JournalReader::read(bytes.first(bytes.size() - 100), loadFile, journalPath);
+    EXPECT_GT(torn.tornBytes, 0);
+    EXPECT_EQ(calls(torn.records), QStringList { "UA3AAA" });
+}
+
 } // namespace

@@ -178,6 +178,11 @@ TEST_F(RecordEventsTest, AReplayOfTheEventsGivesTheLogAfterEveryStep)
                 table.replaceRecords({ qso("P"), qso("Q") });
             },
             { "replaced all" } },
+        { "records appended in one change: an observer that does not follow it takes a new log",
+            [&] {
+                table.appendRecords({ qso("R"), qso("S") });
+            },
+            { "replaced all" } },
         { "emptied", [&] { table.emptyTable(); }, { "emptied" } },
         { "a bulk change that changes nothing is no event",
             [&] { WorkingTable::BulkChange bulk(table); }, {} },
@@ -248,4 +253,40 @@ TEST_F(RecordEventsTest, PostingWhileObserversAreHeldCopiesNothingPerRecord)
     EXPECT_EQ(allocations, 0);
     EXPECT_EQ(first.inserted, 100);
     EXPECT_EQ(second.inserted, 100);
+}
+
+TEST_F(RecordEventsTest, AppendedRecordsAreOneEventAndTheCursorGoesToTheFirstOfThem)
+{
+    struct Appends : TableObserver
+    {
+        std::vector<std::pair<int, int>> told;
+        int resets = 0;
+        void recordsAppended(int first, int count) override { told.emplace_back(first, count); }
+        void logReplaced() override { ADD_FAILURE() << "an append is not a new log"; }
+        void reset() override { ++resets; }
+    } appends;
+    add("A");
+    table.addObserver(&appends);
+    table.appendRecords({ qso("B"), qso("C"), qso("D") });
+    EXPECT_EQ(appends.told, (std::vector<std::pair<int, int>> { { 1, 3 } }));
+    EXPECT_EQ(appends.resets, 1) << "the views are reset once, not once per record";
+    EXPECT_EQ(table.currentRow(), 1);
+    EXPECT_EQ(table.recordCount(), 4);
+    EXPECT_EQ(table.record(3).text(Field::Call), QStringLiteral("D"));
+
+    // Inside a bulk change it is one more change of the bulk.
+    appends.told.clear();
+    table.removeObserver(&appends);
+    copy.log.clear();
+    {
+        WorkingTable::BulkChange bulk(table);
+        table.appendRecords({ qso("E") });
+        add("F");
+    }
+    EXPECT_EQ(copy.log, (std::vector<std::string> { "replaced all" }));
+    EXPECT_TRUE(copy.records == records());
+
+    ASSERT_TRUE(table.append());
+    EXPECT_THROW(table.appendRecords({ qso("G") }), std::logic_error)
+        << "a pending record would stand among the new ones";
 }

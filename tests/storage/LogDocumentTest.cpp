@@ -40,6 +40,10 @@ struct Told : TableObserver, LogDocumentObserver
     void recordsDeleted(const std::vector<int>&) override { events.push_back("deleted"); }
     void logReplaced() override { events.push_back("log replaced"); }
     void logEmptied() override { events.push_back("log emptied"); }
+    void recordsAppended(int first, int count) override
+    {
+        events.push_back("appended " + std::to_string(first) + " " + std::to_string(count));
+    }
     void fileNameChanged(const QString& name) override
     {
         events.push_back("file " + QFileInfo(name).fileName().toStdString());
@@ -278,6 +282,62 @@ TEST_F(LogDocumentTest, ASaveOntoAFullDiskKeepsTheOldFileTheNameAndTheUnsavedSta
         QStringList { QStringLiteral("log.csv") });
     EXPECT_EQ(document.sCurrentFileName(), path(QStringLiteral("elsewhere.csv")));
     EXPECT_TRUE(document.isModified());
+    EXPECT_EQ(told.events, std::vector<std::string> {});
+}
+
+QsoRecord imported(const char* call)
+{
+    QsoRecord r;
+    r.setText(Field::Call, QString::fromLatin1(call));
+    r.setText(Field::Band, QStringLiteral("144"));
+    r.setText(Field::Mode, QStringLiteral("CW"));
+    r.setText(Field::Time, QStringLiteral("13:00"));
+    r.setDateTime(Field::Date, DateTime::fromDate(QDate(2012, 5, 19)));
+    return r;
+}
+
+TEST_F(LogDocumentTest, AppendedRecordsComeInAsOneChangeAfterThePendingRecordIsSettled)
+{
+    add(QStringLiteral("OLD"));
+    const QString file = path(QStringLiteral("a.csv"));
+    ASSERT_TRUE(document.save(file));
+    ASSERT_TRUE(document.table().append());
+    document.table().setText(Field::Call, QStringLiteral("TYPED"));
+    document.table().setText(Field::Band, QStringLiteral("144"));
+    document.table().setText(Field::Mode, QStringLiteral("CW"));
+    document.table().setText(Field::Time, QStringLiteral("12:30"));
+    told.events.clear();
+
+    ASSERT_TRUE(document.appendRecords({ imported("NEW1"), imported("NEW2") }));
+    EXPECT_EQ(calls(), (QStringList { "OLD", "TYPED", "NEW1", "NEW2" }));
+    EXPECT_EQ(document.table().currentRow(), 2) << "on the first record that came in";
+    EXPECT_FALSE(document.table().isPending());
+    EXPECT_TRUE(document.isModified());
+    EXPECT_EQ(document.sCurrentFileName(), file);
+    EXPECT_EQ(told.events, (std::vector<std::string> { "modified", "inserted 1", "appended 2 2" }));
+
+    told.events.clear();
+    ASSERT_TRUE(document.appendRecords({}));
+    EXPECT_EQ(told.events, std::vector<std::string> {}) << "nothing to add is no change";
+}
+
+TEST_F(LogDocumentTest, AppendingStopsWhenThePendingRecordIsRefused)
+{
+    struct Refusing : TableEvents
+    {
+        bool beforePost(WorkingTable&) override { return false; }
+    } refusing;
+    add(QStringLiteral("OLD"));
+    document.setModified(false);
+    document.table().setEvents(&refusing);
+    ASSERT_TRUE(document.table().append());
+    document.table().setText(Field::Call, QStringLiteral("TYPED"));
+    told.events.clear();
+    EXPECT_FALSE(document.appendRecords({ imported("NEW1") }));
+    document.table().setEvents(nullptr);
+    EXPECT_EQ(calls(), QStringList { "OLD" });
+    EXPECT_TRUE(document.table().isPending()) << "the typed record is left as it was";
+    EXPECT_FALSE(document.isModified());
     EXPECT_EQ(told.events, std::vector<std::string> {});
 }
 
