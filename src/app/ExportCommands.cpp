@@ -43,11 +43,23 @@ QString ExportCommands::targetPath(const QString& chosen) const
                                : QDir(documents).absoluteFilePath(name);
 }
 
-ExportDialogContext ExportCommands::dialogContext(
-    const StationData& station, const QString& formatPage) const
+std::function<bool(const QString&)> ExportCommands::replaceCheck(
+    QString (*writerFileName)(const QString&)) const
+{
+    return [this, writerFileName](const QString& typed) {
+        // No name at all is the command's own error, after the dialog has closed.
+        if (typed.trimmed().isEmpty())
+            return true;
+        return m_services.replaceQuestion.mayReplace(writerFileName(targetPath(typed)));
+    };
+}
+
+ExportDialogContext ExportCommands::dialogContext(const StationData& station,
+    const QString& formatPage,
+    QString (*writerFileName)(const QString&)) const
 {
     return ExportDialogContext { m_services.fileDialogs, m_services.desktop, station,
-        m_services.documentsFolder(), formatPage };
+        m_services.documentsFolder(), formatPage, replaceCheck(writerFileName) };
 }
 
 bool ExportCommands::confirmed(ExportDialog& dialog)
@@ -70,7 +82,10 @@ void ExportCommands::aExportADIFExecute()
     request.folder = m_services.documentsFolder();
     request.fileName
         = ExportFileName::proposed(QString(), m_services.station().call, QStringLiteral("adi"));
-    const std::optional<QString> chosen = m_services.fileDialogs.saveFile(request);
+    const std::optional<QString> chosen
+        = ReplaceQuestion::chooseFile(m_services.fileDialogs, request, [this](const QString& name) {
+              return m_services.replaceQuestion.mayReplace(AdifWriter::fileName(targetPath(name)));
+          });
     if (!chosen)
         return;
     AtomicFileWriter file(AdifWriter::fileName(targetPath(*chosen)));
@@ -88,7 +103,8 @@ void ExportCommands::aExportCabrilloExecute()
     const QsoDateRange range = QsoDateRange::of(records);
     const StationData station = m_services.station();
 
-    TExportCBR dialog(dialogContext(station, m_services.settings().cabrilloFormatUrl),
+    TExportCBR dialog(
+        dialogContext(station, m_services.settings().cabrilloFormatUrl, &CabrilloWriter::fileName),
         m_services.templateFolders, m_services.dialogParent);
     dialog.setDateRange(range.earliest, range.latest);
     if (!confirmed(dialog))
@@ -123,7 +139,8 @@ void ExportCommands::aExportEDIExecute()
     EdiStatistics::of(records, station.locator);
 
     TExportEDI dialog(
-        dialogContext(station, m_services.settings().ediFormatUrl), m_services.dialogParent);
+        dialogContext(station, m_services.settings().ediFormatUrl, &EdiWriter::fileName),
+        m_services.dialogParent);
     dialog.setDateRange(range.earliest.date(), range.latest.date());
     if (!confirmed(dialog))
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ProgramSettings.h"
+#include "ReplaceQuestion.h"
 #include "StationData.h"
 
 #include <QString>
@@ -35,12 +36,16 @@ struct ExportCommandServices
     QStringList templateFolders;
     // The user's documents folder, where the files are proposed; empty when there is none.
     std::function<QString()> documentsFolder;
+    // Asked before an export replaces a file that exists.
+    ReplaceQuestion replaceQuestion;
 };
 
 // File > Export: ADIF, Cabrillo and EDI. Each command settles the record being typed, asks
 // for what it needs, and writes the whole log through the atomic writer, so that a failure
-// leaves no file behind. Failures are thrown (AppError) for the window's command runner to
-// show; a refused question or a cancelled dialog ends the command without a word.
+// leaves no file behind. A file that exists is replaced only after the replace question; a No
+// goes back to the save dialog or the export dialog, with the name kept. Failures are thrown
+// (AppError) for the window's command runner to show; a refused question or a cancelled dialog ends
+// the command without a word.
 class ExportCommands
 {
 public:
@@ -57,7 +62,13 @@ private:
     // The chosen name as the file to write: a name without a folder is taken to be in the
     // documents folder. Throws when no name was given.
     QString targetPath(const QString& chosen) const;
-    ExportDialogContext dialogContext(const StationData& station, const QString& formatPage) const;
+    // The export dialog's check of the name typed before it closes with OK: the replace
+    // question about the file the writer would write (writerFileName adds its extension).
+    std::function<bool(const QString&)> replaceCheck(
+        QString (*writerFileName)(const QString&)) const;
+    ExportDialogContext dialogContext(const StationData& station,
+        const QString& formatPage,
+        QString (*writerFileName)(const QString&)) const;
     // Translates the dialog and shows it; true when the user confirmed it with OK.
     bool confirmed(ExportDialog& dialog);
 

@@ -6,6 +6,7 @@
 #include "FileDialogs.h"
 #include "LogDocument.h"
 #include "MessageTexts.h"
+#include "ReplaceQuestion.h"
 
 namespace {
 
@@ -104,9 +105,16 @@ void FileCommands::aSaveAsExecute()
 
 bool FileCommands::save(bool askForName)
 {
-    QString path = m_document.sCurrentFileName();
+    const QString ownFile = m_document.sCurrentFileName();
+    QString path = ownFile;
     if (askForName || path.isEmpty()) {
-        const auto chosen = m_fileDialogs.saveFile({ kCsvFilter, {}, {}, {} });
+        // Another file that exists is replaced only when the user says so; a No goes back to
+        // the dialog. The log's own file is written as always.
+        const ReplaceQuestion question(m_prompts, m_messages);
+        const auto chosen = ReplaceQuestion::chooseFile(
+            m_fileDialogs, { kCsvFilter, {}, {}, {} }, [&](const QString& name) {
+                return question.mayReplace(withCsvExtension(name), ownFile);
+            });
         if (chosen)
             path = withCsvExtension(*chosen);
     }

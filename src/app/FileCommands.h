@@ -37,7 +37,9 @@ private:
     Prompts::Answer askSaveLog() const;
     // Asks whether unsaved changes should be saved first; false when the command must stop.
     bool settleUnsavedChanges();
-    // Save with the dialog when the log has no file yet; false when nothing was written.
+    // Save with the dialog when the log has no file yet; false when nothing was written. A
+    // file chosen in the dialog that exists and is not the log's own is replaced only after
+    // the question msgReplaceFile.
     bool save(bool askForName);
     // A settled record dropped without a question: the user chose not to keep the log.
     void dropPendingRecord();

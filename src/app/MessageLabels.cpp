@@ -21,14 +21,15 @@ const QStringList& MessageLabels::messageNames()
 {
     // msgSaveLog asks about unsaved changes; msgCharsetError refuses a character the log's
     // code page cannot hold; msgRecoverLog offers back a log a killed program left unsaved;
-    // msgJournalError tells that the recovery journal can no longer be written.
+    // msgJournalError tells that the recovery journal can no longer be written; msgReplaceFile
+    // asks before a save or an export replaces a file that exists (%1 is the file).
     static const QStringList names { QStringLiteral("msgDateError"), QStringLiteral("msgBandError"),
         QStringLiteral("msgModeError"), QStringLiteral("msgTimeError"),
         QStringLiteral("msgCancelEdit"), QStringLiteral("msgFieldError"),
         QStringLiteral("msgNewFile"), QStringLiteral("msgSaveChanges"), QStringLiteral("msgExit"),
         QStringLiteral("msgDeleteRecord"), QStringLiteral("msgSaveLog"),
         QStringLiteral("msgCharsetError"), QStringLiteral("msgRecoverLog"),
-        QStringLiteral("msgJournalError") };
+        QStringLiteral("msgJournalError"), QStringLiteral("msgReplaceFile") };
     return names;
 }
 

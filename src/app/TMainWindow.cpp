@@ -207,7 +207,7 @@ void TMainWindow::createExportCommands(const MainWindowServices& services)
     m_exportCommands = std::make_unique<ExportCommands>(
         ExportCommandServices { mdLog, *m_rules, *m_fileDialogs, *m_desktop, *Lis, this, station,
             settings, AppPaths::templateFolders(Lis->folders().config, Lis->folders().program),
-            documentsFolder });
+            documentsFolder, ReplaceQuestion(*m_prompts, *m_messages) });
     const QString cache = services.cacheFolder.isEmpty()
         ? QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
         : services.cacheFolder;

@@ -131,6 +131,9 @@ const std::vector<Option>& options()
             "the file to write (default: the station call and the extension, here); "
             "a name without an extension gets the format's",
             [](ConvertRequest& r, const QString&, const QString& v) { r.output = v; } },
+        { "--no-clobber", nullptr, Exports,
+            "fail, instead of replacing it, when the file to write exists",
+            [](ConvertRequest& r, const QString&, const QString&) { r.noClobber = true; } },
         { "--ini", "FILE", All,
             "the settings file with the station data and the code page (default: "
             "Scriblog.ini of the program)",
@@ -259,7 +262,10 @@ ParsedArguments parse(const QStringList& arguments)
                      .arg(QString::fromLatin1(commandName(*command).name), name),
                 command);
         QString value;
-        if (equals > 0) {
+        if (!option->valueName) {
+            if (equals > 0)
+                fail(QStringLiteral("%1 takes no value").arg(name), command);
+        } else if (equals > 0) {
             value = argument.mid(equals + 1);
         } else {
             if (i + 1 >= arguments.size())

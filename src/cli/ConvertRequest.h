@@ -19,6 +19,8 @@ struct ConvertRequest
     QString logPath;
     // Empty: the station call and the format's extension, in the current folder.
     QString output;
+    // A file that exists is left alone and the run fails, instead of being replaced.
+    bool noClobber = false;
     // Empty: Scriblog.ini where the window finds it.
     QString iniPath;
     std::optional<QString> call;

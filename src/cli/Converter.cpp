@@ -127,6 +127,13 @@ QString Converter::outputPath(const QString& extension) const
     return QFileInfo(ExportFileName::withDefaultExtension(chosen, extension)).absoluteFilePath();
 }
 
+void Converter::refuseToClobber(const QString& path) const
+{
+    const QFileInfo target(path);
+    if (m_request.noClobber && (target.exists() || target.isSymLink()))
+        throw AppError(QStringLiteral("The file exists and --no-clobber keeps it"), path);
+}
+
 void Converter::reportWritten(const QString& path, int records)
 {
     m_out << QStringLiteral("%1: %2 QSO(s) written to %3")
@@ -139,6 +146,7 @@ void Converter::reportWritten(const QString& path, int records)
 void Converter::writeAdif(const QsoSource& records)
 {
     const QString path = AdifWriter::fileName(outputPath(QStringLiteral("adi")));
+    refuseToClobber(path);
     AtomicFileWriter file(path);
     AdifWriter::write(file, records, m_document->codePage(), m_regional);
     file.commit();
@@ -187,6 +195,7 @@ void Converter::writeCabrillo(const QsoSource& records)
     options.openFileAfterExport = false;
 
     const QString path = CabrilloWriter::fileName(outputPath(QStringLiteral("cbr")));
+    refuseToClobber(path);
     // A template that cannot be read ends the export before the file is begun.
     const CabrilloTemplate mapping
         = CabrilloTemplate::load(options.templatePath, m_document->codePage());
@@ -206,6 +215,7 @@ void Converter::writeEdi(const QsoSource& records)
     options.openFileAfterExport = false;
 
     const QString path = EdiWriter::fileName(outputPath(QStringLiteral("edi")));
+    refuseToClobber(path);
     // The checks come first: a log they refuse leaves nothing behind, not even a folder.
     const EdiStatistics statistics = EdiStatistics::of(records, m_station.locator);
     AtomicFileWriter file(path);

@@ -45,6 +45,8 @@ private:
     // The file an export writes: -o, or the station call and the extension here, with the
     // format's extension added to a name without one.
     QString outputPath(const QString& extension) const;
+    // With --no-clobber, a file that exists at path ends the run (AppError naming it).
+    void refuseToClobber(const QString& path) const;
     QString templatePath() const;
     void reportWritten(const QString& path, int records);
     // An error that names no file is the log's.

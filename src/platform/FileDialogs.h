@@ -4,7 +4,9 @@
 
 #include <optional>
 
-// Open and save dialogs. A filter is written as "description|pattern".
+// Open and save dialogs. A filter is written as "description|pattern". A save dialog does not
+// ask about a file that exists: the program adds the extension after it closes and asks then
+// (ReplaceQuestion).
 class FileDialogs
 {
 public:
@@ -14,8 +16,6 @@ public:
         QString folder; // initial folder, empty for the dialog's own choice
         QString fileName; // proposed name (save only)
         QString title; // empty for the dialog's default title
-        // Save only: the dialog asks before a chosen file that exists is replaced.
-        bool confirmOverwrite = false;
     };
 
     virtual ~FileDialogs() = default;

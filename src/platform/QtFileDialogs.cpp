@@ -32,12 +32,9 @@ std::optional<QString> QtFileDialogs::saveFile(const Request& request)
     QString start = request.folder;
     if (!request.fileName.isEmpty())
         start = start.isEmpty() ? request.fileName : QDir(start).filePath(request.fileName);
-    // Unless the request asks for it, the program adds extensions and decides about
-    // overwriting itself.
-    const QFileDialog::Options options
-        = request.confirmOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite;
-    const QString path = QFileDialog::getSaveFileName(
-        m_parent, request.title, start, toQtFilter(request.filter), nullptr, options);
+    // The program adds extensions and asks about replacing a file itself.
+    const QString path = QFileDialog::getSaveFileName(m_parent, request.title, start,
+        toQtFilter(request.filter), nullptr, QFileDialog::DontConfirmOverwrite);
     if (path.isEmpty())
         return std::nullopt;
     return path;

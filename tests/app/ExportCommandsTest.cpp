@@ -10,6 +10,7 @@
 #include "MainWindowFixture.h"
 #include "MapCommand.h"
 #include "MessageLabels.h"
+#include "ModalDialog.h"
 #include "TExportCBR.h"
 #include "TExportEDI.h"
 #include "TOptions.h"
@@ -25,7 +26,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -168,28 +168,7 @@ void ExportCommandsTest::post(const Qso& qso)
 template <typename Dialog>
 bool ExportCommandsTest::withDialog(const char* command, const std::function<void(Dialog&)>& drive)
 {
-    bool opened = false;
-    // A timer of this call's own: when no dialog opens, it dies with the call unfired.
-    QTimer timer;
-    timer.setSingleShot(true);
-    connect(&timer, &QTimer::timeout, this, [&] {
-        Dialog* dialog = nullptr;
-        const bool up = QTest::qWaitFor([&] {
-            dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-            QWidget* focus = QApplication::focusWidget();
-            return dialog && focus && dialog->isAncestorOf(focus);
-        });
-        if (!up)
-            return;
-        opened = true;
-        m_lastDialog = dialog;
-        drive(*dialog);
-        if (m_lastDialog && m_lastDialog->isVisible())
-            dialog->reject();
-    });
-    timer.start(0);
-    trigger(command);
-    return opened;
+    return withModalDialog<Dialog>([this, command] { trigger(command); }, drive, &m_lastDialog);
 }
 
 QByteArray ExportCommandsTest::readAll(const QString& path)
@@ -237,7 +216,6 @@ void ExportCommandsTest::adifAsksForTheFileAndWritesTheLog()
     QCOMPARE(request.filter, QStringLiteral("ADIF files|*.adi"));
     QCOMPARE(request.folder, m_documents->path());
     QCOMPARE(request.fileName, QStringLiteral("UA3ABC-P.adi"));
-    QVERIFY(!request.confirmOverwrite);
 
     ByteArraySink expected;
     AdifWriter::write(
@@ -421,7 +399,8 @@ void ExportCommandsTest::ediDialogFilledByTheUserWritesTheGoldenFile()
     });
     QVERIFY(opened);
     QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(" | ")));
-    QVERIFY(dialogs.requests().front().confirmOverwrite);
+    // The browse button's file did not exist: nothing was asked, at the browse or at OK.
+    QCOMPARE(dialogs.requests().size(), std::size_t(1));
     const QByteArray expected = fixture("edi_430_factor2.edi");
     QVERIFY(!expected.isEmpty());
     QCOMPARE(readAll(chosen + ".edi"), expected);

@@ -174,6 +174,15 @@ const ConvertCase kCases[] = {
         "scriblog-convert: --band-factor takes a whole number, not '1.5'\n", "", "" },
     { "ADateThatDoesNotRead", { "edi", kVhf, "--from", "04.05.2024" }, 2, "",
         "scriblog-convert: --from takes a date as 2024-05-04, not '04.05.2024'\n", "", "" },
+    { "NoClobberWithAValue", { "adif", kVhf, "--no-clobber=yes" }, 2, "",
+        "scriblog-convert: --no-clobber takes no value (see scriblog-convert adif --help)\n", "",
+        "" },
+    { "NoClobberOfACheck", { "check", kVhf, "--no-clobber" }, 2, "",
+        "scriblog-convert: check takes no option --no-clobber (see scriblog-convert check "
+        "--help)\n",
+        "", "" },
+    { "NoClobberWithNothingInTheWay", { "adif", kVhf, "--ini", kIni, "--no-clobber" }, 0,
+        "vhf_144.csv: 6 QSO(s) written to UA3ABC-P.adi\n", "", "UA3ABC-P.adi", "cli/vhf_144.adi" },
     { "NoCallToNameTheFileAfter", { "adif", kVhf, "--ini", kIni, "--call", "" }, 2, "",
         "scriblog-convert: the station has no call to name the file after; give -o FILE or "
         "--call CALL\n",
@@ -201,6 +210,53 @@ TEST(ConvertCommandFiles, AnExportThatStopsLeavesTheOldFileAsItWas)
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(ConvertRun::readBytes(old), QByteArray("the entry sent last week\r\n"));
     EXPECT_EQ(visibleEntries(folder.path()), QStringList { QStringLiteral("UA3ABC-P.edi") });
+}
+
+struct ClobberCase
+{
+    const char* command;
+    const char* output; // the file in the way, as -o names it or as the call names it
+    std::vector<const char*> options;
+};
+
+TEST(ConvertCommandFiles, NoClobberKeepsEveryExportsFileAndSaysWhich)
+{
+    const ClobberCase cases[] = {
+        { "adif", "UA3ABC-P.adi", {} },
+        { "edi", "entry.edi", { "-o", "entry" } },
+        { "cabrillo", "UA3ABC-P.cbr", { "--template", "ARRL-VHF" } },
+    };
+    for (const ClobberCase& c : cases) {
+        SCOPED_TRACE(c.command);
+        QTemporaryDir folder;
+        const QString path = QDir(folder.path()).filePath(QString::fromLatin1(c.output));
+        const QByteArray before("an earlier entry\r\n");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(before);
+        file.close();
+        QStringList arguments { QString::fromLatin1(c.command),
+            ConvertRun::fixture(QStringLiteral("cli/vhf_144.csv")), QStringLiteral("--ini"),
+            ConvertRun::fixture(QStringLiteral("cli/station.ini")) };
+        for (const char* option : c.options)
+            arguments << QString::fromLatin1(option);
+
+        const ConvertRun::Result kept = ConvertRun::run(
+            arguments + QStringList { QStringLiteral("--no-clobber") }, folder.path());
+        EXPECT_EQ(kept.exitCode, 1);
+        EXPECT_EQ(kept.err.toStdString(),
+            std::string(c.output) + ": The file exists and --no-clobber keeps it\n");
+        EXPECT_TRUE(kept.out.isEmpty());
+        EXPECT_EQ(ConvertRun::readBytes(path), before);
+        EXPECT_EQ(
+            QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList { QString::fromLatin1(c.output) });
+
+        // Without the switch the file is replaced, as always.
+        const ConvertRun::Result replaced = ConvertRun::run(arguments, folder.path());
+        EXPECT_EQ(replaced.exitCode, 0) << replaced.err.toStdString();
+        EXPECT_NE(ConvertRun::readBytes(path), before);
+    }
 }
 
 TEST(ConvertCommandFiles, AnOutputThatIsAFolderIsRefusedWithItsName)

@@ -41,6 +41,7 @@ void ExportDialog::createHead()
     m_lbFile = newLabel(QStringLiteral("lbFile"));
     m_feFile = new FileNameEdit(QStringLiteral("feFile"), m_context.fileDialogs, this);
     m_feFile->setFilter(m_fileFilter);
+    m_feFile->setFileCheck([this](const QString& fileName) { return mayWriteFile(fileName); });
     m_lbFile->setBuddy(m_feFile->lineEdit());
     m_leContestName = new LabelledEdit(QStringLiteral("leContestName"), this);
 }
@@ -57,7 +58,7 @@ void ExportDialog::createFoot(const QString& linkName)
     m_btnOk->setDefault(true);
     m_btnCancel = new QPushButton(QStringLiteral("btnCancel"), this);
     m_btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    connect(m_btnOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_btnOk, &QPushButton::clicked, this, &ExportDialog::btnOkClick);
     connect(m_btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -129,6 +130,23 @@ void ExportDialog::FormShow()
 {
     m_feFile->setText(
         ExportFileName::proposed(m_context.documentsFolder, m_context.station.call, m_extension));
+}
+
+bool ExportDialog::mayWriteFile(const QString& fileName)
+{
+    if (!m_context.mayWriteFile || fileName == m_confirmedFile)
+        return true;
+    if (!m_context.mayWriteFile(fileName))
+        return false;
+    m_confirmedFile = fileName;
+    return true;
+}
+
+void ExportDialog::btnOkClick()
+{
+    // A No to the replace question leaves the dialog open as it is.
+    if (mayWriteFile(fileName()))
+        accept();
 }
 
 void ExportDialog::formatLinkClick() { m_context.desktop.openUrl(QUrl(m_context.formatPage)); }

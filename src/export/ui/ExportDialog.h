@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class Desktop;
 class FileDialogs;
 class FileNameEdit;
@@ -27,6 +29,10 @@ struct ExportDialogContext
     QString documentsFolder;
     // The page the format link opens.
     QString formatPage;
+    // Asked with the file name as typed before the dialog closes with OK or the browse button
+    // takes a file: false keeps the dialog open (the user does not want that file replaced).
+    // Empty: every name is taken.
+    std::function<bool(const QString& fileName)> mayWriteFile = {};
 };
 
 // What the Cabrillo and EDI dialogs share: the file name edit, the contest name, the
@@ -85,6 +91,10 @@ protected:
 
 private:
     void formatLinkClick();
+    void btnOkClick();
+    // The context's check, asked once for a name: a name the browse button already had
+    // confirmed is not asked about again at OK.
+    bool mayWriteFile(const QString& fileName);
 
     ExportDialogContext m_context;
     QString m_fileFilter;
@@ -96,5 +106,6 @@ private:
     LinkLabel* m_formatLink = nullptr;
     QPushButton* m_btnOk = nullptr;
     QPushButton* m_btnCancel = nullptr;
+    QString m_confirmedFile;
     bool m_shown = false;
 };

@@ -1,6 +1,7 @@
 #include "FileNameEdit.h"
 
 #include "FileDialogs.h"
+#include "ReplaceQuestion.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -41,8 +42,8 @@ bool FileNameEdit::browse()
         request.folder = file.absolutePath();
         request.fileName = file.fileName();
     }
-    request.confirmOverwrite = true;
-    const std::optional<QString> chosen = m_dialogs.saveFile(request);
+    const std::optional<QString> chosen = ReplaceQuestion::chooseFile(
+        m_dialogs, request, [this](const QString& path) { return !m_check || m_check(path); });
     if (!chosen)
         return false;
     m_edit->setText(*chosen);

@@ -3,13 +3,15 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class FileDialogs;
 class QLineEdit;
 class QToolButton;
 
 // A file name edit with a browse button beside it. The button opens the save dialog at the
-// file named in the edit; the dialog asks before an existing file is replaced, and the chosen
-// path replaces the text.
+// file named in the edit; the chosen path replaces the text once the file check takes it (the
+// replace question), and a path it refuses opens the dialog again at that path.
 class FileNameEdit : public QWidget
 {
     Q_OBJECT
@@ -22,6 +24,8 @@ public:
     void setText(const QString& text);
     // "Cabrillo files|*.cbr|All files|*"
     void setFilter(const QString& filter) { m_filter = filter; }
+    // Asked about every path chosen with the browse button; empty takes every path.
+    void setFileCheck(std::function<bool(const QString&)> check) { m_check = std::move(check); }
 
     QLineEdit* lineEdit() const { return m_edit; }
     QToolButton* browseButton() const { return m_browse; }
@@ -32,6 +36,7 @@ public:
 private:
     FileDialogs& m_dialogs;
     QString m_filter;
+    std::function<bool(const QString&)> m_check;
     QLineEdit* m_edit;
     QToolButton* m_browse;
 };

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <deque>
+
 // What every dialog test needs: the scripted desktop services, a documents folder and the
 // station the dialogs are preset from.
 struct DialogServices
@@ -21,6 +23,10 @@ struct DialogServices
     ScriptedFileDialogs fileDialogs;
     RecordingDesktop desktop;
     QTemporaryDir documents;
+    // The file names the dialog asked about before taking them (the replace question), and the
+    // answers it gets: true (Yes) when none is queued.
+    QStringList checkedFiles;
+    std::deque<bool> fileAnswers;
 
     ExportDialogContext context(const QString& formatPage)
     {
@@ -28,7 +34,15 @@ struct DialogServices
         station.call = QStringLiteral("UA3ABC/P");
         station.locator = QStringLiteral("KO85TS");
         station.equipment = QStringLiteral("IC-9700, 4 x 11 el. yagi");
-        return ExportDialogContext { fileDialogs, desktop, station, documents.path(), formatPage };
+        return ExportDialogContext { fileDialogs, desktop, station, documents.path(), formatPage,
+            [this](const QString& fileName) {
+                checkedFiles << fileName;
+                if (fileAnswers.empty())
+                    return true;
+                const bool answer = fileAnswers.front();
+                fileAnswers.pop_front();
+                return answer;
+            } };
     }
 };
 

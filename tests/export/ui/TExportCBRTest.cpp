@@ -36,6 +36,8 @@ private Q_SLOTS:
     void anEmptyLogShowsDayZeroAndGivesItBack();
     void browseAsksBeforeOverwritingAndTakesTheChosenFile();
     void cancelledBrowseKeepsTheFileName();
+    void aFileRefusedAtTheBrowseIsProposedAgain();
+    void okOnAFileRefusedKeepsTheDialogOpen();
     void theFormatLinkOpensTheCabrilloPage();
     void aPressDraggedOffTheLinkOpensNothing();
     void cancelClosesWithoutOptions();
@@ -299,7 +301,7 @@ void TExportCBRTest::browseAsksBeforeOverwritingAndTakesTheChosenFile()
     QTest::mouseClick(d.feFile()->browseButton(), Qt::LeftButton);
     QCOMPARE(m_services->fileDialogs.requests().size(), std::size_t(1));
     const FileDialogs::Request& request = m_services->fileDialogs.requests().front();
-    QVERIFY(request.confirmOverwrite);
+    QCOMPARE(m_services->checkedFiles, QStringList { chosen });
     QCOMPARE(request.filter, QStringLiteral("Cabrillo files|*.cbr|All files|*"));
     QCOMPARE(request.folder, m_services->documents.path());
     QCOMPARE(request.fileName, QStringLiteral("UA3ABC-P.cbr"));
@@ -314,6 +316,46 @@ void TExportCBRTest::cancelledBrowseKeepsTheFileName()
     QTest::mouseClick(d.feFile()->browseButton(), Qt::LeftButton);
     QCOMPARE(m_services->fileDialogs.requests().size(), std::size_t(1));
     QCOMPARE(d.fileName(), before);
+}
+
+void TExportCBRTest::aFileRefusedAtTheBrowseIsProposedAgain()
+{
+    TExportCBR& d = open();
+    const QString chosen = QDir(m_services->documents.path()).filePath("contest/rdxc.cbr");
+    // No to the first choice: the save dialog opens again at that name; Yes to the second.
+    m_services->fileAnswers = { false, true };
+    m_services->fileDialogs.choose(chosen);
+    m_services->fileDialogs.choose(chosen);
+    QTest::mouseClick(d.feFile()->browseButton(), Qt::LeftButton);
+    const auto& requests = m_services->fileDialogs.requests();
+    QCOMPARE(requests.size(), std::size_t(2));
+    QCOMPARE(requests[1].folder, QDir(m_services->documents.path()).filePath("contest"));
+    QCOMPARE(requests[1].fileName, QStringLiteral("rdxc.cbr"));
+    QCOMPARE(requests[1].filter, requests[0].filter);
+    QCOMPARE(m_services->checkedFiles, QStringList({ chosen, chosen }));
+    QCOMPARE(d.fileName(), chosen);
+    // The name the browse had confirmed is not asked about a second time at OK.
+    QTest::mouseClick(d.btnOk(), Qt::LeftButton);
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QCOMPARE(m_services->checkedFiles.size(), 2);
+}
+
+void TExportCBRTest::okOnAFileRefusedKeepsTheDialogOpen()
+{
+    TExportCBR& d = open();
+    const QString proposed = d.fileName();
+    m_services->fileAnswers = { false };
+    QTest::mouseClick(d.btnOk(), Qt::LeftButton);
+    QVERIFY(d.isVisible());
+    QCOMPARE(d.result(), int(QDialog::Rejected));
+    QCOMPARE(d.fileName(), proposed);
+    QCOMPARE(m_services->checkedFiles, QStringList { proposed });
+    // Enter presses OK as well: asked again, and this time taken.
+    DialogKeys::focus(d.leContestName());
+    DialogKeys::key(Qt::Key_Return);
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QVERIFY(!d.isVisible());
+    QCOMPARE(m_services->checkedFiles, QStringList({ proposed, proposed }));
 }
 
 void TExportCBRTest::theFormatLinkOpensTheCabrilloPage()

@@ -221,7 +221,7 @@ void TExportEDITest::browseAsksBeforeOverwritingAndTakesTheChosenFile()
     QTest::mouseClick(d.feFile()->browseButton(), Qt::LeftButton);
     QCOMPARE(m_services->fileDialogs.requests().size(), std::size_t(1));
     const FileDialogs::Request& request = m_services->fileDialogs.requests().front();
-    QVERIFY(request.confirmOverwrite);
+    QCOMPARE(m_services->checkedFiles, QStringList { chosen });
     QCOMPARE(request.filter, QStringLiteral("EDI files|*.edi|All files|*"));
     QCOMPARE(request.fileName, QStringLiteral("UA3ABC-P.edi"));
     QCOMPARE(d.fileName(), chosen);
