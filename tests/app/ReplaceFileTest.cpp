@@ -240,8 +240,7 @@ void ReplaceFileTest::cabrilloOkOnAFileThatExistsStaysInTheDialogUntilYes()
     writeFile(earlier, kPrecious);
     bool stayed = false;
     QByteArray whileOpen;
-    const bool opened = withModalDialog<TExportCBR>(
-        [this] { trigger("aExportCabrillo"); },
+    const bool opened = withModalDialog<TExportCBR>([this] { trigger("aExportCabrillo"); },
         [&](TExportCBR& d) {
             QCOMPARE(d.fileName(), earlier);
             d.leContestName()->setText(QStringLiteral("HF"));
@@ -272,8 +271,7 @@ void ReplaceFileTest::ediBrowseAsksOnceForTheFileItTakes()
     prompts.answerNo(); // the browse's first choice: back to the save dialog
     dialogs.choose(earlier);
     prompts.answerYes();
-    const bool opened = withModalDialog<TExportEDI>(
-        [this] { trigger("aExportEDI"); },
+    const bool opened = withModalDialog<TExportEDI>([this] { trigger("aExportEDI"); },
         [&](TExportEDI& d) {
             QTest::mouseClick(d.feFile()->browseButton(), Qt::LeftButton);
             QCOMPARE(d.fileName(), earlier);

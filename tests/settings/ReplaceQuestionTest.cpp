@@ -88,7 +88,9 @@ TEST_P(ReplaceQuestionCase, AsksOnlyAboutAnotherFileThatExists)
     EXPECT_EQ(folder.take("log.csv"), "log");
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, ReplaceQuestionCase, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Targets,
+    ReplaceQuestionCase,
+    ::testing::ValuesIn(kCases),
     [](const ::testing::TestParamInfo<Case>& info) {
         return caseName(info.index, info.param.what);
     });
@@ -98,7 +100,8 @@ TEST(ReplaceQuestionText, NamesTheFileWhereTheCaptionSaysOrAfterIt)
     EXPECT_EQ(ReplaceQuestion::text(QStringLiteral("Replace %1 now?"), QStringLiteral("/a/b.csv")),
         QStringLiteral("Replace /a/b.csv now?"));
     // A translation that forgot the place still names the file.
-    EXPECT_EQ(ReplaceQuestion::text(QStringLiteral("Replace the file?"), QStringLiteral("/a/b.csv")),
+    EXPECT_EQ(
+        ReplaceQuestion::text(QStringLiteral("Replace the file?"), QStringLiteral("/a/b.csv")),
         QStringLiteral("Replace the file? /a/b.csv"));
     // The caption as a language file created by the program holds it: the label's name.
     EXPECT_EQ(ReplaceQuestion::text(QStringLiteral("msgReplaceFile"), QStringLiteral("/x.adi")),
@@ -114,7 +117,8 @@ TEST(ReplaceQuestionDialog, ARefusedNameIsProposedAgainUntilTakenOrCancelled)
     QStringList offered;
     int refusals = 2;
     const std::optional<QString> chosen = ReplaceQuestion::chooseFile(dialogs,
-        { QStringLiteral("CSV files|*.csv"), QStringLiteral("/start"), QStringLiteral("x.csv"), {} },
+        { QStringLiteral("CSV files|*.csv"), QStringLiteral("/start"), QStringLiteral("x.csv"),
+            {} },
         [&](const QString& name) {
             offered << name;
             return refusals-- <= 0;
