@@ -1,16 +1,12 @@
 #include "TMainWindow.h"
 
-#include "AppError.h"
 #include "AppPaths.h"
-#include "AppStorage.h"
-#include "CheckLogWindow.h"
+#include "CommandRunner.h"
 #include "DataGrid.h"
 #include "Desktop.h"
 #include "EntryRules.h"
-#include "ExportCommands.h"
 #include "FileCommands.h"
 #include "FileDialogTitle.h"
-#include "FileDialogs.h"
 #include "FormStore.h"
 #include "GridLayoutBinding.h"
 #include "GridLayoutStore.h"
@@ -18,100 +14,39 @@
 #include "JournalCommands.h"
 #include "LanguageFileName.h"
 #include "LiveStatus.h"
-#include "LiveTexts.h"
 #include "LngComponents.h"
-#include "LogCheck.h"
 #include "LogGrid.h"
 #include "LogItemDelegate.h"
 #include "LogModel.h"
-#include "MapCommand.h"
-#include "MapPage.h"
-#include "MessageBoxPrompts.h"
 #include "MessageLabels.h"
 #include "ProgramSettings.h"
-#include "QtDesktop.h"
-#include "QtFileDialogs.h"
+#include "Prompts.h"
 #include "TLngINISupp.h"
 #include "TOptions.h"
-#include "TableQsoSource.h"
-#include "TitledFileDialogs.h"
 #include "WidgetFormWindow.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
-#include <QFileInfo>
-#include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenuBar>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
-#include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
 
-#include <exception>
 #include <tuple>
 
-namespace {
-
-// Every switch off and no station call: the state before the options are known.
-class NoEntryOptions : public EntryOptions
-{
-public:
-    bool skipFilledField() const override { return false; }
-    bool autoIncrementNumber() const override { return false; }
-    bool copyNumberAdd() const override { return false; }
-    bool swlMode() const override { return false; }
-    QString stationCall() const override { return {}; }
-};
-
-} // namespace
-
-TMainWindow::TMainWindow(
-    LogDocument& document, IniFile& settings, const MainWindowServices& services, QWidget* parent)
+TMainWindow::TMainWindow(LogDocument& document, IniFile& settings, QWidget* parent)
     : QMainWindow(parent)
     , m_document(document)
     , mdLog(document.table())
     , m_appStorage(settings)
-    , m_noOptions(std::make_unique<NoEntryOptions>())
 {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Scriblog"));
     QFont tahoma(QStringLiteral("Tahoma"));
     setFont(tahoma);
     resize(676, 551);
-
-    if (services.prompts) {
-        m_prompts = services.prompts;
-    } else {
-        m_ownPrompts = std::make_unique<MessageBoxPrompts>(this);
-        m_prompts = m_ownPrompts.get();
-    }
-    if (services.fileDialogs) {
-        m_fileDialogs = services.fileDialogs;
-    } else {
-        m_ownFileDialogs = std::make_unique<QtFileDialogs>(this);
-        m_fileDialogs = m_ownFileDialogs.get();
-    }
-    if (services.desktop) {
-        m_desktop = services.desktop;
-    } else {
-        m_ownDesktop = std::make_unique<QtDesktop>();
-        m_desktop = m_ownDesktop.get();
-    }
-
-    // The settings file's troubles are told, not dropped: a code page it names that the program
-    // cannot use, and a write that failed (once, until a write succeeds again).
-    if (const QString problem = AppStorage::codePageProblem(m_appStorage); !problem.isEmpty())
-        m_prompts->error(problem);
-    m_appStorage.setWriteFailedHandler(
-        [this](const AppError& error) { m_prompts->error(formatAppError(error)); });
-
-    m_runner = std::make_unique<CommandRunner>(*m_prompts);
 
     createActions();
     createMenus();
@@ -122,16 +57,34 @@ TMainWindow::TMainWindow(
     setCentralWidget(dbgLog);
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     // The dialogs' titles come from the language file (none until it gives one).
-    auto* openDialog = new FileDialogTitle(QStringLiteral("OpenDialog"), this);
-    auto* saveDialog = new FileDialogTitle(QStringLiteral("SaveDialog"), this);
-    m_titledFileDialogs
-        = std::make_unique<TitledFileDialogs>(*m_fileDialogs, *openDialog, *saveDialog);
-    m_fileDialogs = m_titledFileDialogs.get();
+    m_openDialogTitle = new FileDialogTitle(QStringLiteral("OpenDialog"), this);
+    m_saveDialogTitle = new FileDialogTitle(QStringLiteral("SaveDialog"), this);
 
     m_messages = std::make_unique<MessageLabels>(this);
-    m_live = std::make_unique<LiveStatus>(mdLog, *m_model, *m_messages, *statusBar());
     createHiddenGrid();
+    createFormStorage();
 
+    m_delegate = new LogItemDelegate(regionalSettings(), dbgLog);
+    dbgLog->setItemDelegate(m_delegate);
+    m_document.addObserver(this);
+
+    connect(m_model, &LogModel::tableStateChanged, this, &TMainWindow::updateActions);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &TMainWindow::updateActions);
+    connect(
+        dbgLog, &LogGrid::enterPressed, this, [this] { runCommand([this] { dbgLogEnter(); }); });
+    connect(m_delegate, &LogItemDelegate::enterCommitted, this,
+        [this] { runCommand([this] { dbgLogEnter(); }); });
+    connect(dbgLog, &LogGrid::escapePressed, this,
+        [this] { runCommand([this] { aCancelRecordExecute(); }); });
+    connect(dbgLog, &LogGrid::insertPressed, this,
+        [this] { runCommand([this] { aInsertRecordExecute(); }); });
+    connect(dbgLog, &LogGrid::appendRequested, this,
+        [this] { runCommand([this] { aNewRecordExecute(); }); });
+    updateActions();
+}
+
+void TMainWindow::createFormStorage()
+{
     m_placement = std::make_unique<WidgetFormWindow>(this, WidgetFormWindow::Kind::MainWindow);
     m_formStorage
         = std::make_unique<FormStore>(m_appStorage, QStringLiteral("MainWindow"), m_placement.get(),
@@ -147,98 +100,35 @@ TMainWindow::TMainWindow(
         QStringLiteral("TMainWindow"), QStringLiteral("dbgLog1"),
         [this] { return GridLayoutBinding::capture(*dbgLog1, hiddenGridFieldNames()); },
         [this](const GridLayoutColumns& columns) { GridLayoutBinding::apply(*dbgLog1, columns); });
-
-    m_delegate = new LogItemDelegate(regionalSettings(), dbgLog);
-    dbgLog->setItemDelegate(m_delegate);
-
-    m_rules = std::make_unique<EntryRules>(mdLog, *dbgLog, *m_prompts, *m_noOptions, *m_messages);
-    mdLog.setEvents(m_rules.get());
-    m_fileCommands = std::make_unique<FileCommands>(
-        m_document, *m_rules, *m_prompts, *m_fileDialogs, *m_messages);
-    m_journalCommands = std::make_unique<JournalCommands>(
-        m_document, *m_prompts, *m_messages, journalFolder(services));
-    m_document.addObserver(this);
-    const std::pair<const char*, void (FileCommands::*)()> fileActions[] = {
-        { "aNewFile", &FileCommands::aNewFileExecute },
-        { "aOpenFile", &FileCommands::aOpenFileExecute },
-        { "aSaveFile", &FileCommands::aSaveFileExecute },
-        { "aSaveAs", &FileCommands::aSaveAsExecute },
-    };
-    for (const auto& [name, handler] : fileActions) {
-        connect(action(QString::fromLatin1(name)), &QAction::triggered, this, [this, handler] {
-            runCommand([this, handler] { (m_fileCommands.get()->*handler)(); });
-        });
-    }
-
-    connect(m_model, &LogModel::tableStateChanged, this, &TMainWindow::updateActions);
-    connect(m_model, &LogModel::failed, this,
-        [this](const QString& message) { m_prompts->error(message); });
-    connect(m_model, &QAbstractItemModel::modelReset, this, &TMainWindow::updateActions);
-    connect(
-        dbgLog, &LogGrid::enterPressed, this, [this] { runCommand([this] { dbgLogEnter(); }); });
-    connect(m_delegate, &LogItemDelegate::enterCommitted, this,
-        [this] { runCommand([this] { dbgLogEnter(); }); });
-    connect(dbgLog, &LogGrid::escapePressed, this,
-        [this] { runCommand([this] { aCancelRecordExecute(); }); });
-    connect(dbgLog, &LogGrid::insertPressed, this,
-        [this] { runCommand([this] { aInsertRecordExecute(); }); });
-    connect(dbgLog, &LogGrid::appendRequested, this,
-        [this] { runCommand([this] { aNewRecordExecute(); }); });
-
-    const QString config
-        = services.configFolder.isEmpty() ? AppPaths::configFolder() : services.configFolder;
-    QString program = services.programFolder;
-    if (program.isEmpty())
-        program = services.configFolder.isEmpty() ? AppPaths::programFolder() : config;
-    Lis = new TLngINISupp(this, *m_prompts, { program, config });
-    connect(Lis, &TLngINISupp::languageChosen, this, &TMainWindow::languageChosen);
-    createExportCommands(services);
-    updateActions();
 }
 
-void TMainWindow::createExportCommands(const MainWindowServices& services)
+void TMainWindow::attach(const MainWindowParts& parts)
 {
-    // Read when a command runs: the options may have changed since the last one.
-    auto station = [this] { return stationData(); };
-    auto settings = [this] { return ProgramSettings::read(m_appStorage); };
-    const QString documents = services.documentsFolder;
-    auto documentsFolder
-        = [documents] { return documents.isEmpty() ? AppPaths::documentsFolder() : documents; };
-    m_exportCommands = std::make_unique<ExportCommands>(
-        ExportCommandServices { mdLog, *m_rules, *m_fileDialogs, *m_desktop, *Lis, this, station,
-            settings, AppPaths::templateFolders(Lis->folders().config, Lis->folders().program),
-            documentsFolder, ReplaceQuestion(*m_prompts, *m_messages) });
-    const QString cache = services.cacheFolder.isEmpty()
-        ? QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
-        : services.cacheFolder;
-    m_mapCommand = std::make_unique<MapCommand>(MapCommandServices {
-        mdLog, *m_rules, *m_desktop, station, settings, cache, MapPage::Leaflet::defaultFolder() });
+    m_parts = std::make_unique<MainWindowParts>(parts);
+    connect(m_model, &LogModel::failed, this,
+        [this](const QString& message) { m_parts->prompts.error(message); });
+    connect(&translator(), &TLngINISupp::languageChosen, this, &TMainWindow::languageChosen);
+    bindCommand(QStringLiteral("aNewFile"), [this] { fileCommands().aNewFileExecute(); });
+    bindCommand(QStringLiteral("aOpenFile"), [this] { fileCommands().aOpenFileExecute(); });
+    bindCommand(QStringLiteral("aSaveFile"), [this] { fileCommands().aSaveFileExecute(); });
+    bindCommand(QStringLiteral("aSaveAs"), [this] { fileCommands().aSaveAsExecute(); });
+}
 
-    const std::pair<const char*, std::function<void()>> commands[] = {
-        { "aExportADIF", [this] { m_exportCommands->aExportADIFExecute(); } },
-        { "aExportCabrillo", [this] { m_exportCommands->aExportCabrilloExecute(); } },
-        { "aExportEDI", [this] { m_exportCommands->aExportEDIExecute(); } },
-        { "aShowMap", [this] { m_mapCommand->aShowMapExecute(); } },
-    };
-    for (const auto& [name, command] : commands) {
-        connect(action(QString::fromLatin1(name)), &QAction::triggered, this,
-            [this, command] { runCommand(command); });
-    }
+void TMainWindow::bindCommand(const QString& actionName, std::function<void()> command)
+{
+    connect(action(actionName), &QAction::triggered, this,
+        [this, command = std::move(command)] { runCommand(command); });
 }
 
 TMainWindow::~TMainWindow()
 {
-    m_appStorage.setWriteFailedHandler(nullptr);
     m_document.removeObserver(this);
     // The grid, its model and its delegate are children that outlive this body. A cell still
     // open is abandoned rather than handed to the log, and nothing they do while they are
-    // torn down reaches the window, its rules or its prompts.
+    // torn down reaches the window.
     dbgLog->refreshCurrentCell();
-    m_live.reset();
     for (QObject* child : std::initializer_list<QObject*> { dbgLog, m_model, m_delegate })
         child->disconnect(this);
-    // The document outlives the window: its table must not call the rules after they are gone.
-    mdLog.setEvents(nullptr);
 }
 
 QAction* TMainWindow::addCommand(
@@ -271,7 +161,7 @@ void TMainWindow::createActions()
     addCommand(QStringLiteral("aExit"), tr("Exit"), nullptr);
     addCommand(QStringLiteral("aShowMap"), tr("Show map"), nullptr)
         ->setIcon(icon(QStyle::SP_DriveNetIcon));
-    addCommand(QStringLiteral("aCheckLog"), tr("Check log..."), &TMainWindow::aCheckLogExecute);
+    addCommand(QStringLiteral("aCheckLog"), tr("Check log..."), nullptr);
 
     // The desktop's own keys where it names them; the common ones where it does not (a bare
     // X11 session has no binding for Quit or Save As).
@@ -380,14 +270,12 @@ void TMainWindow::createHiddenGrid()
 
 QAction* TMainWindow::action(const QString& name) const { return findChild<QAction*>(name); }
 
-void TMainWindow::setEntryOptions(const EntryOptions* options)
-{
-    m_rules->setOptions(options ? *options : *m_noOptions);
-}
-
 void TMainWindow::runCommand(const std::function<void()>& command)
 {
-    m_runner->run([this, &command] {
+    // Nothing runs before the parts are there; the window is not shown before.
+    if (!m_parts)
+        return;
+    m_parts->runner.run([this, &command] {
         // What is typed in an open cell belongs to the record before any command acts on it.
         if (dbgLog && !dbgLog->commitOpenEditor())
             return;
@@ -427,7 +315,7 @@ void TMainWindow::showEvent(QShowEvent* event)
 void TMainWindow::closeEvent(QCloseEvent* event)
 {
     bool mayClose = false;
-    runCommand([this, &mayClose] { mayClose = m_fileCommands->FormCloseQuery(); });
+    runCommand([this, &mayClose] { mayClose = fileCommands().FormCloseQuery(); });
     if (!mayClose) {
         event->ignore();
         return;
@@ -439,7 +327,7 @@ void TMainWindow::closeEvent(QCloseEvent* event)
 void TMainWindow::FormClose()
 {
     // The save question has been answered: nothing is left to recover.
-    m_journalCommands->FormClose();
+    journalCommands().FormClose();
     m_formStorage->SaveFormPlacement();
     GridLayoutStore::writeLogGrid(*m_formStorage, QStringLiteral("dbgLog"),
         GridLayoutBinding::capture(*dbgLog, logGridFieldNames()));
@@ -455,40 +343,15 @@ QStringList TMainWindow::logGridFieldNames() const
 
 QStringList TMainWindow::hiddenGridFieldNames() const { return dbgLog1->fieldNames(); }
 
-void TMainWindow::setOptionsDialog(TOptions* options)
-{
-    m_optionsDialog = options;
-    setEntryOptions(options);
-}
-
 void TMainWindow::aOptionsExecute()
 {
-    if (!m_optionsDialog)
-        return;
-    m_optionsDialog->exec();
-    m_live->setStationLocator(stationData().locator);
+    m_parts->options.exec();
+    liveStatus().setStationLocator(stationData().locator);
 }
 
 StationData TMainWindow::stationData() const
 {
-    return m_optionsDialog ? m_optionsDialog->stationData() : StationData();
-}
-
-void TMainWindow::aCheckLogExecute()
-{
-    const LogCheck check
-        = LogCheck::of(TableQsoSource(mdLog), stationData().locator, regionalSettings());
-    if (!m_checkLog) {
-        m_checkLog = new CheckLogWindow(this);
-        connect(m_checkLog, &CheckLogWindow::recordChosen, this,
-            [this](int record) { runCommand([this, record] { goToRecord(record); }); });
-    }
-    m_checkLog->setWindowTitle(m_messages->message(QStringLiteral("lbCheckLogTitle")));
-    m_checkLog->setLines(LiveTexts::checkLines(*m_messages, check),
-        m_messages->message(QStringLiteral("lbCheckLogReady")));
-    m_checkLog->show();
-    m_checkLog->raise();
-    m_checkLog->activateWindow();
+    return m_parts ? m_parts->options.stationData() : StationData();
 }
 
 void TMainWindow::goToRecord(int record)
@@ -515,30 +378,20 @@ void TMainWindow::FormShow()
     sVersion = AppPaths::versionText();
     // The title names the document's file (none at start) with the version just read.
     fileNameChanged(m_document.sCurrentFileName());
-    m_rules->setCheckCancel(false);
-    Lis->SetFileName(languageFile());
-    Lis->SetMenu(menuBar());
-    Lis->Open();
+    rules().setCheckCancel(false);
+    translator().SetFileName(languageFile());
+    translator().SetMenu(menuBar());
+    translator().Open();
     showTranslatedMenuTexts();
-    m_live->setStationLocator(stationData().locator);
-    m_journalCommands->FormShow();
+    liveStatus().setStationLocator(stationData().locator);
+    journalCommands().FormShow();
     aNewRecordExecute();
     dbgLog->setFocus();
 }
 
-QString TMainWindow::journalFolder(const MainWindowServices& services)
-{
-    if (!services.journalFolder.isEmpty())
-        return services.journalFolder;
-    if (!services.configFolder.isEmpty())
-        return services.configFolder + QStringLiteral("/journal");
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-        + QStringLiteral("/journal");
-}
-
 QString TMainWindow::languageFile() const
 {
-    return LanguageFileName::chosen(Lis->folders().program, Lis->folders().config,
+    return LanguageFileName::chosen(translator().folders().program, translator().folders().config,
         ProgramSettings::read(m_appStorage).language);
 }
 
@@ -555,7 +408,7 @@ void TMainWindow::showTranslatedMenuTexts()
         m_messages->message(QStringLiteral("lbAllGridSelectAll")));
     if (const QMenu* exportMenu = findChild<QMenu*>(QStringLiteral("miExport")))
         m_exportButton->setToolTip(LngComponents::hint(exportMenu->title()));
-    m_live->refreshTexts();
+    liveStatus().refreshTexts();
 }
 
 void TMainWindow::aNewRecordExecute() { mdLog.append(); }
@@ -570,7 +423,7 @@ void TMainWindow::aDeleteRecordExecute()
 {
     if (mdLog.isPending() || mdLog.recordCount() == 0)
         return;
-    if (!m_prompts->question(m_messages->message(QStringLiteral("msgDeleteRecord"))))
+    if (!prompts().question(m_messages->message(QStringLiteral("msgDeleteRecord"))))
         return;
     const QList<int> rows = dbgLog->userSelectedRows();
     {
@@ -587,9 +440,9 @@ void TMainWindow::miAboutClick()
 {
     const QString page = ProgramSettings::read(m_appStorage).aboutUrl;
     if (page.isEmpty())
-        m_prompts->message(QStringLiteral("Scriblog ") + sVersion);
+        prompts().message(QStringLiteral("Scriblog ") + sVersion);
     else
-        m_desktop->openUrl(QUrl(page));
+        desktop().openUrl(QUrl(page));
 }
 
-void TMainWindow::dbgLogEnter() { m_rules->MoveToNextCell(); }
+void TMainWindow::dbgLogEnter() { rules().MoveToNextCell(); }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "CommandRunner.h"
-#include "EntryOptions.h"
 #include "LogDocument.h"
 #include "LogDocumentObserver.h"
 #include "RegionalSettings.h"
@@ -13,91 +11,87 @@
 #include <functional>
 #include <memory>
 
+class CommandRunner;
+class DataGrid;
 class Desktop;
 class EntryRules;
-class ExportCommands;
 class FileCommands;
-class MapCommand;
-class JournalCommands;
-class CheckLogWindow;
-class LiveStatus;
+class FileDialogTitle;
+class FileDialogs;
 class FormStore;
 class IniFile;
-class TOptions;
-class WidgetFormWindow;
-class FileDialogs;
-class DataGrid;
+class JournalCommands;
+class LiveStatus;
 class LogGrid;
 class LogItemDelegate;
 class LogModel;
-class TLngINISupp;
-class TitledFileDialogs;
 class MessageLabels;
 class Prompts;
 class QAction;
 class QMenu;
-class QTableView;
 class QToolButton;
+class TLngINISupp;
+class TOptions;
+class WidgetFormWindow;
 
-// What the window needs from the desktop; tests hand in scripted stand-ins.
-struct MainWindowServices
+// The parts of the program that the window's own handlers call. AppForms makes them once the
+// window's widgets are there and hands them in before the window is first shown; they outlive
+// every handler.
+struct MainWindowParts
 {
-    Prompts* prompts = nullptr;
-    FileDialogs* fileDialogs = nullptr;
-    Desktop* desktop = nullptr;
-    // Folder of the settings file; empty for the program's own.
-    QString configFolder;
-    // Folder of the language files that come with the program; empty for the program's own
-    // folder, or for the settings folder when one is given (a test keeps both in one place).
-    QString programFolder = {};
-    // The user's documents folder, where the exports propose their files; empty for the
-    // desktop's own.
-    QString documentsFolder = {};
-    // Where the map page is written; empty for the user's cache folder.
-    QString cacheFolder = {};
-    // Folder of the recovery journals; empty for the user's data folder, or for a "journal"
-    // folder in the settings folder when one is given.
-    QString journalFolder = {};
+    Prompts& prompts;
+    Desktop& desktop;
+    FileDialogs& fileDialogs;
+    CommandRunner& runner;
+    EntryRules& rules;
+    TLngINISupp& translator;
+    LiveStatus& live;
+    FileCommands& fileCommands;
+    JournalCommands& journal;
+    TOptions& options;
 };
 
 // The main window: the log grid over the log document's working table, the menus, the
-// toolbar and the commands. The document and the settings file are the program's; the window
-// shows and edits them and follows the document's file in its title.
+// toolbar, the title and the window's own handlers. It shows and asks; AppForms builds the
+// program around it and binds the other commands to its actions.
 class TMainWindow : public QMainWindow, private LogDocumentObserver
 {
     Q_OBJECT
 
 public:
-    TMainWindow(LogDocument& document,
-        IniFile& settings,
-        const MainWindowServices& services = {},
-        QWidget* parent = nullptr);
+    TMainWindow(LogDocument& document, IniFile& settings, QWidget* parent = nullptr);
     ~TMainWindow() override;
+
+    // Once, before the window is shown.
+    void attach(const MainWindowParts& parts);
 
     LogDocument& document() const { return m_document; }
     WorkingTable& table() { return mdLog; }
     LogGrid& grid() const { return *dbgLog; }
     LogModel& model() const { return *m_model; }
     DataGrid& hiddenGrid() const { return *dbgLog1; }
-    EntryRules& rules() const { return *m_rules; }
     MessageLabels& messages() const { return *m_messages; }
-    Prompts& prompts() const { return *m_prompts; }
-    FileDialogs& fileDialogs() const { return *m_fileDialogs; }
-    Desktop& desktop() const { return *m_desktop; }
+    FormStore& formStorage() const { return *m_formStorage; }
+    // The components whose titles the language file gives the open and save dialogs.
+    const FileDialogTitle& openDialogTitle() const { return *m_openDialogTitle; }
+    const FileDialogTitle& saveDialogTitle() const { return *m_saveDialogTitle; }
     const RegionalSettings& regionalSettings() const { return m_document.regionalSettings(); }
-
-    // The options dialog is created after the window; until then every switch is off.
-    void setEntryOptions(const EntryOptions* options);
-    void setOptionsDialog(TOptions* options);
-
     // The settings file (AppStorage).
     IniFile& appStorage() const { return m_appStorage; }
-    // The translator: every form it is given takes its texts from the language file. A dialog
-    // made later is added and the file opened again before the dialog is shown.
-    TLngINISupp& translator() const { return *Lis; }
-    FormStore& formStorage() const { return *m_formStorage; }
+
+    // The parts handed in by attach().
+    EntryRules& rules() const { return m_parts->rules; }
+    Prompts& prompts() const { return m_parts->prompts; }
+    FileDialogs& fileDialogs() const { return m_parts->fileDialogs; }
+    Desktop& desktop() const { return m_parts->desktop; }
+    TLngINISupp& translator() const { return m_parts->translator; }
+    LiveStatus& liveStatus() const { return m_parts->live; }
+    FileCommands& fileCommands() const { return m_parts->fileCommands; }
+    JournalCommands& journalCommands() const { return m_parts->journal; }
 
     QAction* action(const QString& name) const;
+    // Runs the command when the action is triggered, through runCommand().
+    void bindCommand(const QString& actionName, std::function<void()> command);
 
     QString sVersion;
 
@@ -110,8 +104,6 @@ public:
     void aCancelRecordExecute();
     void aDeleteRecordExecute();
     void aInsertRecordExecute();
-    // Lists every problem of the log in a window of its own.
-    void aCheckLogExecute();
     void miAboutClick();
 
     // Re-evaluates which commands are enabled.
@@ -121,13 +113,11 @@ public:
     // the program goes on.
     void runCommand(const std::function<void()>& command);
 
-    FileCommands& fileCommands() const { return *m_fileCommands; }
-    ExportCommands& exportCommands() const { return *m_exportCommands; }
-    MapCommand& mapCommand() const { return *m_mapCommand; }
-    JournalCommands& journalCommands() const { return *m_journalCommands; }
-    LiveStatus& liveStatus() const { return *m_live; }
-    // The check's window once Check log has run; null before.
-    CheckLogWindow* checkLogWindow() const { return m_checkLog; }
+    // Puts the grid's cursor on a record, counting from 1, and the keyboard in the grid.
+    void goToRecord(int record);
+
+    // The station data as the options dialog holds it now.
+    StationData stationData() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -146,9 +136,8 @@ private:
     void createMenus();
     void createToolBar();
     void createHiddenGrid();
-    void createExportCommands(const MainWindowServices& services);
+    void createFormStorage();
     QString languageFile() const;
-    static QString journalFolder(const MainWindowServices& services);
     void languageChosen(const QString& itemName);
     // Texts the window takes from translated components: the grid's corner menu and the export
     // button's hint.
@@ -156,41 +145,23 @@ private:
     QAction* addCommand(
         const QString& name, const QString& caption, void (TMainWindow::*handler)());
     void dbgLogEnter();
-    StationData stationData() const;
-    // Puts the grid's cursor on a record, counting from 1.
-    void goToRecord(int record);
 
     LogDocument& m_document;
     // The document's working table, under its own name.
     WorkingTable& mdLog;
     IniFile& m_appStorage;
-    std::unique_ptr<Prompts> m_ownPrompts;
-    std::unique_ptr<FileDialogs> m_ownFileDialogs;
-    std::unique_ptr<Desktop> m_ownDesktop;
-    std::unique_ptr<TitledFileDialogs> m_titledFileDialogs;
-    Prompts* m_prompts;
-    FileDialogs* m_fileDialogs;
-    Desktop* m_desktop;
-    std::unique_ptr<CommandRunner> m_runner;
-    std::unique_ptr<EntryOptions> m_noOptions;
+    std::unique_ptr<MainWindowParts> m_parts;
     std::unique_ptr<MessageLabels> m_messages;
     LogModel* m_model = nullptr;
     LogItemDelegate* m_delegate = nullptr;
     LogGrid* dbgLog = nullptr;
     DataGrid* dbgLog1 = nullptr;
-    std::unique_ptr<EntryRules> m_rules;
-    std::unique_ptr<FileCommands> m_fileCommands;
-    std::unique_ptr<ExportCommands> m_exportCommands;
-    std::unique_ptr<MapCommand> m_mapCommand;
-    std::unique_ptr<JournalCommands> m_journalCommands;
-    std::unique_ptr<LiveStatus> m_live;
-    CheckLogWindow* m_checkLog = nullptr;
+    FileDialogTitle* m_openDialogTitle = nullptr;
+    FileDialogTitle* m_saveDialogTitle = nullptr;
     std::unique_ptr<WidgetFormWindow> m_placement;
     std::unique_ptr<FormStore> m_formStorage;
-    TOptions* m_optionsDialog = nullptr;
     QMenu* m_exportMenu = nullptr;
     QToolButton* m_exportButton = nullptr;
-    TLngINISupp* Lis = nullptr;
     // The record commands, whose enable state follows the table after every change.
     QAction* aNewRecord = nullptr;
     QAction* aPostRecord = nullptr;

@@ -27,6 +27,22 @@ public:
     explicit WorkingTable(const CodePage* codePage = nullptr);
 
     void setEvents(TableEvents* events) { m_events = events; }
+    // Attaches rules to the table for as long as it lives.
+    class EventsAttachment
+    {
+    public:
+        EventsAttachment(WorkingTable& table, TableEvents& events)
+            : m_table(table)
+        {
+            m_table.setEvents(&events);
+        }
+        ~EventsAttachment() { m_table.setEvents(nullptr); }
+        EventsAttachment(const EventsAttachment&) = delete;
+        EventsAttachment& operator=(const EventsAttachment&) = delete;
+
+    private:
+        WorkingTable& m_table;
+    };
     void addObserver(TableObserver* observer);
     void removeObserver(TableObserver* observer);
     void setRegionalSettings(const RegionalSettings* settings) { m_regional = settings; }

@@ -94,6 +94,22 @@ public:
     {
         m_writeFailed = std::move(handler);
     }
+    // Hands the failed writes to a handler for as long as it lives.
+    class WriteFailureReport
+    {
+    public:
+        WriteFailureReport(IniFile& file, std::function<void(const AppError&)> handler)
+            : m_file(file)
+        {
+            m_file.setWriteFailedHandler(std::move(handler));
+        }
+        ~WriteFailureReport() { m_file.setWriteFailedHandler(nullptr); }
+        WriteFailureReport(const WriteFailureReport&) = delete;
+        WriteFailureReport& operator=(const WriteFailureReport&) = delete;
+
+    private:
+        IniFile& m_file;
+    };
 
 private:
     // A language file keeps every line as it was read (line); a line that is not a key

@@ -15,7 +15,7 @@ void EntryFlowTest::init()
 {
     switches = EntrySwitches();
     QVERIFY(createWindow());
-    w->setEntryOptions(&switches);
+    w->rules().setOptions(switches);
 }
 
 void EntryFlowTest::cleanup() { destroyWindow(); }

@@ -520,7 +520,7 @@ void ExportCommandsTest::mapWritesItsOwnPageByDefault()
     post({ "04.06.2011", "14:30", "RA3</script>", "KO91AB", "CW", "599", "2", "17", "144" });
     trigger("aShowMap");
     QVERIFY2(prompts.errors().isEmpty(), qPrintable(prompts.errors().join(" | ")));
-    const QString page = w->mapCommand().pagePath();
+    const QString page = forms->mapCommand().pagePath();
     QCOMPARE(QFileInfo(page).absolutePath(), QFileInfo(m_cache->path()).absoluteFilePath());
     QCOMPARE(desktop.files, QStringList { page });
     QVERIFY(desktop.urls.isEmpty());

@@ -1,5 +1,7 @@
+#include "CheckLogCommand.h"
 #include "CheckLogWindow.h"
 #include "EntryOptions.h"
+#include "EntryRules.h"
 #include "LabelledEdit.h"
 #include "LiveStatus.h"
 #include "LogGenerator.h"
@@ -62,7 +64,7 @@ private:
 void LiveFiguresTest::init()
 {
     QVERIFY(createWindow());
-    w->setEntryOptions(&switches);
+    w->rules().setOptions(switches);
     forms->options().leLocator()->setText(QStringLiteral("KO85SS"));
 }
 
@@ -187,7 +189,7 @@ void LiveFiguresTest::checkLogListsTheProblemsAndEnterOrADoubleClickGoesToTheQso
     gui->postQso(QStringLiteral("RA3XYZ"), QStringLiteral("144"), QStringLiteral("12:05"));
     gui->postQso(QStringLiteral("ua3abc"), QStringLiteral("144"), QStringLiteral("12:10"));
     w->action(QStringLiteral("aCheckLog"))->trigger();
-    CheckLogWindow* window = w->checkLogWindow();
+    CheckLogWindow* window = forms->checkLog().window();
     QVERIFY(window);
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QCOMPARE(window->windowTitle(), QStringLiteral("Check log"));
@@ -244,7 +246,7 @@ void LiveFiguresTest::checkLogOfACleanLogSaysItIsReady()
         QVERIFY(t.post());
     }
     w->action(QStringLiteral("aCheckLog"))->trigger();
-    QListWidget& list = w->checkLogWindow()->list();
+    QListWidget& list = forms->checkLog().window()->list();
     QCOMPARE(list.count(), 1);
     QCOMPARE(
         list.item(0)->text(), QStringLiteral("No problems found: the log is ready to hand in."));
