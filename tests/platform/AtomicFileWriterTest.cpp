@@ -146,15 +146,17 @@ TEST(AtomicFileWriter, ALongFileWhoseWritingTheDiskStartedEarlyKeepsEveryByte)
     EXPECT_EQ(entries(dir.path()), QStringList { QStringLiteral("log.adi") });
 }
 
-// The files this process holds open that have lost their last name.
-QStringList heldDeletedFiles()
+// The files in this folder that this process holds open and that have lost their last name.
+// Only the folder's: a process may inherit a descriptor of a deleted file from whatever
+// started it.
+QStringList heldDeletedFiles(const QString& folder)
 {
     QStringList held;
     const QDir fds(QStringLiteral("/proc/self/fd"));
     for (const QString& fd :
         fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
         const QString target = QFile::symLinkTarget(fds.filePath(fd));
-        if (target.endsWith(QStringLiteral(" (deleted)")))
+        if (target.startsWith(folder + u'/') && target.endsWith(QStringLiteral(" (deleted)")))
             held << target;
     }
     return held;
@@ -170,10 +172,10 @@ TEST(AtomicFileWriter, ALargeReplacedFileIsFreedAfterTheRenameAndNothingIsLeft)
     AtomicFileWriter::writeFile(path, "new");
     EXPECT_EQ(readAll(path), QByteArray("new"));
     EXPECT_EQ(entries(dir.path()), QStringList { QStringLiteral("log.adi") });
-    QStringList held = heldDeletedFiles();
+    QStringList held = heldDeletedFiles(dir.path());
     for (int waited = 0; !held.isEmpty() && waited < 500; ++waited) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        held = heldDeletedFiles();
+        held = heldDeletedFiles(dir.path());
     }
     EXPECT_TRUE(held.isEmpty()) << held.join(u',').toStdString();
 }
