@@ -27,6 +27,9 @@ ExportCommands::ExportCommands(const ExportCommandServices& services)
 bool ExportCommands::cancelPendingRecord()
 {
     WorkingTable& table = m_services.table;
+    // A new record nobody typed into is not part of the log and stays for the next QSO.
+    if (table.state() == WorkingTable::State::Insert && !table.isModified())
+        return true;
     return !table.isPending() || table.cancel();
 }
 

@@ -320,6 +320,17 @@ void LogGrid::currentChanged(const QModelIndex& current, const QModelIndex& prev
     m_moveRefused = true;
 }
 
+void LogGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    QTableView::closeEditor(editor, hint);
+    // A posted record went into editing with the first key typed into its cell; a cell
+    // abandoned with Escape before anything reached the record ends that edit again.
+    WorkingTable& table = m_model.table();
+    if (hint == QAbstractItemDelegate::RevertModelCache
+        && table.state() == WorkingTable::State::Edit && !table.isModified())
+        table.cancel();
+}
+
 void LogGrid::keyPressEvent(QKeyEvent* event)
 {
     m_moveRefused = false;
@@ -329,6 +340,13 @@ void LogGrid::keyPressEvent(QKeyEvent* event)
 
 void LogGrid::handleKey(QKeyEvent* event)
 {
+    // Down on the last row starts a new record, also from a cell being typed: the command
+    // takes the cell's text first, as Down on every other row does by leaving the cell.
+    if (event->key() == Qt::Key_Down && event->modifiers() == Qt::NoModifier
+        && currentIndex().row() == m_model.rowCount() - 1) {
+        Q_EMIT appendRequested();
+        return;
+    }
     if (!isEditing()) {
         switch (event->key()) {
         case Qt::Key_Return:
@@ -341,13 +359,6 @@ void LogGrid::handleKey(QKeyEvent* event)
         case Qt::Key_Insert:
             if (event->modifiers() == Qt::NoModifier) {
                 Q_EMIT insertPressed();
-                return;
-            }
-            break;
-        case Qt::Key_Down:
-            if (event->modifiers() == Qt::NoModifier
-                && currentIndex().row() == m_model.rowCount() - 1) {
-                Q_EMIT appendRequested();
                 return;
             }
             break;

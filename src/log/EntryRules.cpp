@@ -71,9 +71,10 @@ bool EntryRules::mdCsvLogBeforePost()
 
 bool EntryRules::mdCsvLogBeforeCancel()
 {
-    // While a file is copied in, a cancel drops a half-copied file record: nothing the user
-    // typed is lost, so there is nothing to ask.
-    if (!bLoading && !bCheckCancel
+    // While a file is copied in, a cancel drops a half-copied file record, and a record
+    // nobody changed holds nothing of the user's: neither loses what was typed, so there is
+    // nothing to ask.
+    if (!bLoading && !bCheckCancel && m_table.isModified()
         && !m_prompts.question(m_messages.message(QStringLiteral("msgCancelEdit"))))
         return false;
     bCheckCancel = false;
@@ -89,9 +90,32 @@ bool EntryRules::setFieldText(WorkingTable&, Field field, const QString& text, b
     case Field::Time:
         handled = true;
         return mdLogLOG_TIMESetText(text);
+    case Field::Mode: {
+        handled = true;
+        const QString before = m_table.text(Field::Mode);
+        if (!takeText(field, text))
+            return false;
+        followMode(before);
+        return true;
+    }
     default:
         handled = QsoFields::def(field).type == FieldType::Text;
         return !handled || takeText(field, text);
+    }
+}
+
+void EntryRules::followMode(const QString& modeBefore)
+{
+    // Reports still holding what the mode before them pre-filled follow the mode typed now
+    // (a first SSB QSO after the empty mode of a new log gets 59, not 599); a report the user
+    // typed is theirs and stays.
+    const QString before = defaultRst(modeBefore);
+    const QString now = defaultRst(m_table.text(Field::Mode));
+    if (before == now)
+        return;
+    for (Field report : { Field::RstRcvd, Field::RstSent }) {
+        if (!m_table.wasTyped(report) && m_table.text(report) == before)
+            m_table.setText(report, now);
     }
 }
 
@@ -176,27 +200,38 @@ bool EntryRules::takeMinutes(int minutes)
     return true;
 }
 
-bool EntryRules::CheckRequiredColumns()
+int EntryRules::firstMissingColumn() const
 {
     for (int column = 0; column < m_columns.columnCount(); ++column) {
         const Field field = m_columns.fieldAt(column);
         if (!m_table.isRequired(field) || !m_columns.isColumnVisible(column))
             continue;
-        if (m_table.isFieldEmpty(field)) {
-            m_prompts.error(m_messages.message(QStringLiteral("msgFieldError")) + u' '
-                + m_columns.columnTitle(column));
-            m_columns.setCurrentColumn(column);
-            return false;
-        }
+        if (m_table.isFieldEmpty(field))
+            return column;
     }
-    return true;
+    return -1;
+}
+
+bool EntryRules::CheckRequiredColumns()
+{
+    const int column = firstMissingColumn();
+    if (column < 0)
+        return true;
+    m_prompts.error(
+        m_messages.message(QStringLiteral("msgFieldError")) + u' ' + m_columns.columnTitle(column));
+    m_columns.setCurrentColumn(column);
+    return false;
+}
+
+QString EntryRules::defaultRst(const QString& mode)
+{
+    const bool phone = mode == u"AM" || mode == u"FM" || mode == u"SSB";
+    return phone ? QStringLiteral("59") : QStringLiteral("599");
 }
 
 void EntryRules::SetDefaultRst()
 {
-    const QString mode = m_table.text(Field::Mode);
-    const bool phone = mode == u"AM" || mode == u"FM" || mode == u"SSB";
-    const QString rst = phone ? QStringLiteral("59") : QStringLiteral("599");
+    const QString rst = defaultRst(m_table.text(Field::Mode));
     m_table.setText(Field::RstRcvd, rst);
     m_table.setText(Field::RstSent, rst);
 }
@@ -204,7 +239,12 @@ void EntryRules::SetDefaultRst()
 bool EntryRules::ConfirmPendingEdit()
 {
     bool goOn = true;
-    if (m_table.isPending()) {
+    if (m_table.isPending() && !m_table.isModified()) {
+        // Nothing typed: a new record stays for the typing that follows the command, an
+        // edit that changed nothing simply ends. Neither is asked about.
+        if (m_table.state() == WorkingTable::State::Edit)
+            goOn = m_table.cancel();
+    } else if (m_table.isPending()) {
         if (m_prompts.question(m_messages.message(QStringLiteral("msgSaveChanges")))) {
             goOn = m_table.post();
         } else {

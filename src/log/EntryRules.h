@@ -44,11 +44,17 @@ public:
     // Tests every visible required column of the current record; reports the first empty
     // one and puts the cursor in it.
     bool CheckRequiredColumns();
+    // The first visible required column of the current record that is empty, without a
+    // word to the user; -1 when there is none.
+    int firstMissingColumn() const;
     // Both reports by the record's mode: "59" for AM, FM and SSB, "599" otherwise.
     void SetDefaultRst();
+    static QString defaultRst(const QString& mode);
 
     // Settles a record still being typed before a command that needs a settled log.
-    // False when the user wanted it posted and the post was refused: the command stops.
+    // False when the user wanted it posted and the post was refused: the command stops. A
+    // record nobody typed into is not asked about: a new one stays pending, an unchanged
+    // edit ends.
     bool ConfirmPendingEdit();
     // Enter in the grid, after the cell's text was taken: on to the next cell that needs
     // typing, or post the record at the end of the row.
@@ -75,6 +81,8 @@ private:
     // A text for a text field, typed or pasted: its first line only, and only characters the
     // code page holds. False, after a message, when it holds others.
     bool takeText(Field field, const QString& text);
+    // The reports follow a mode typed over the one they were pre-filled for.
+    void followMode(const QString& modeBefore);
     // Minutes typed alone continue the hour of the record before.
     bool takeMinutes(int minutes);
     // Shows which characters of the text the code page lacks; false when there are any.

@@ -145,6 +145,7 @@ bool WorkingTable::startNew(int row)
     m_pendingRow = row;
     m_state = State::Insert;
     m_modified = false;
+    m_typed = {};
     m_current = row;
     notify([row](TableObserver& o) { o.rowInserted(row); });
     notify([row](TableObserver& o) {
@@ -153,6 +154,9 @@ bool WorkingTable::startNew(int row)
     });
     if (m_events)
         m_events->afterInsert(*this);
+    // What the rules pre-filled is not a change: a record nobody typed into is dropped, not
+    // posted, when it is left.
+    m_modified = false;
     return true;
 }
 
@@ -166,6 +170,7 @@ bool WorkingTable::edit()
     m_pendingRow = m_current;
     m_state = State::Edit;
     m_modified = false;
+    m_typed = {};
     notify([](TableObserver& o) { o.stateChanged(); });
     return true;
 }
@@ -174,6 +179,15 @@ bool WorkingTable::post()
 {
     if (!isPending())
         return true;
+    if (m_state == State::Edit && !m_modified) {
+        // Nothing was changed: the record stays as it was posted, and the log is not touched.
+        dropPending();
+        notify([row = m_current](TableObserver& o) {
+            o.rowChanged(row);
+            o.stateChanged();
+        });
+        return true;
+    }
     if (m_events && !m_events->beforePost(*this))
         return false;
     const int row = m_pendingRow;
@@ -479,11 +493,29 @@ bool WorkingTable::setTypedText(Field field, const QString& text)
     if (m_events) {
         bool handled = false;
         const bool accepted = m_events->setFieldText(*this, field, text, handled);
-        if (handled || !accepted)
-            return accepted;
+        if (!accepted)
+            return false;
+        if (handled) {
+            m_typed[static_cast<std::size_t>(field)] = true;
+            return true;
+        }
     }
     setValue(field, text);
+    m_typed[static_cast<std::size_t>(field)] = true;
     return true;
+}
+
+QChar WorkingTable::keyPressed(Field field, QChar key)
+{
+    const QChar taken = m_events ? m_events->keyPressed(*this, field, key) : key;
+    if (taken.isNull())
+        return taken;
+    if (!isPending() && m_current >= 0 && m_current < recordCount())
+        edit();
+    // Typed over with the very value it held, the field is still the user's now.
+    if (isPending())
+        m_typed[static_cast<std::size_t>(field)] = true;
+    return taken;
 }
 
 void WorkingTable::disableControls() { ++m_disabled; }

@@ -50,7 +50,12 @@ public:
 
     State state() const { return m_state; }
     bool isPending() const { return m_state != State::Browse; }
+    // The pending record was changed since it was started: a new record's pre-filled values do
+    // not count, so a new record nobody typed into is not a QSO being typed.
     bool isModified() const { return m_modified; }
+    // The user typed into the pending record's field (it was not only pre-filled or set by a
+    // rule).
+    bool wasTyped(Field field) const { return m_typed[static_cast<std::size_t>(field)]; }
 
     // Posted records only; the pending new record is not counted.
     int recordCount() const { return static_cast<int>(m_records.size()); }
@@ -110,11 +115,9 @@ public:
     // text was refused.
     bool setTypedText(Field field, const QString& text);
     // A character typed into a field's cell goes through the rules before the cell takes it:
-    // the character to put there, or a null character when it was refused.
-    QChar keyPressed(Field field, QChar key)
-    {
-        return m_events ? m_events->keyPressed(*this, field, key) : key;
-    }
+    // the character to put there, or a null character when it was refused. A character taken
+    // into a cell of a posted record starts editing it at once.
+    QChar keyPressed(Field field, QChar key);
 
     // The code page the texts of the log are held in.
     const CodePage& codePage() const { return *m_codePage; }
@@ -220,6 +223,7 @@ private:
     int m_current = -1;
     State m_state = State::Browse;
     bool m_modified = false;
+    std::array<bool, kFieldCount> m_typed {};
     int m_disabled = 0;
     std::array<bool, kFieldCount> m_required {};
 };

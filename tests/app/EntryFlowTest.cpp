@@ -323,6 +323,12 @@ void EntryFlowTest::confirmPendingEditYesAndNo()
 {
     showWindow();
     EntryRules& rules = w->rules();
+    // A record nobody typed into is not asked about and stays for the next QSO.
+    QVERIFY(rules.ConfirmPendingEdit());
+    QVERIFY(prompts.texts().isEmpty());
+    QCOMPARE(w->table().state(), WorkingTable::State::Insert);
+    gui->gotoCell(0, Field::GridSquare);
+    gui->typeCell(QStringLiteral("ko85"));
     // Yes with an empty call: the post is refused and the command must stop.
     prompts.answerYes();
     QVERIFY(!rules.ConfirmPendingEdit());

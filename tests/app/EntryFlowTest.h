@@ -64,6 +64,13 @@ private Q_SLOTS:
     void minutesTypedAloneContinueTheHour_data();
     void minutesTypedAloneContinueTheHour();
 
+    // EntryFlowSettlingTest.cpp
+    void anUntouchedNewRecordIsPassedOver();
+    void aTypedModeChangesThePrefilledReports_data();
+    void aTypedModeChangesThePrefilledReports();
+    void downOnTheLastRowTakesTheCellAndStartsANewRecord();
+    void typingIntoAPostedRecordStartsEditingAtOnce();
+
 private:
     void typeQso(
         const QString& call, const QString& locator, const QString& time, const QString& rcvd);

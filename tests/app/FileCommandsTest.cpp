@@ -312,6 +312,7 @@ TEST_F(FileCommandsTest, TheCloseQuestionWithoutChangesAsksToExitThenAboutThePen
         std::vector<Prompts::Answer> answers;
         bool closes;
         QStringList shown;
+        bool typed = true;
     };
     using A = Prompts::Answer;
     const Case cases[] = {
@@ -319,11 +320,15 @@ TEST_F(FileCommandsTest, TheCloseQuestionWithoutChangesAsksToExitThenAboutThePen
         { "yes, then post the incomplete record", { A::Yes, A::Yes }, false,
             { "msgExit", "msgSaveChanges", "msgFieldError LOG_CALL" } },
         { "yes, then drop it", { A::Yes, A::No }, true, { "msgExit", "msgSaveChanges" } },
+        { "yes, and a record nobody typed into is passed over", { A::Yes }, true, { "msgExit" },
+            false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FileSession t;
         ASSERT_TRUE(t.document.table().append());
+        if (c.typed)
+            t.document.table().setText(Field::GridSquare, QStringLiteral("KO85"));
         for (A a : c.answers)
             t.prompts.answer(a);
         EXPECT_EQ(t.closeQuery(), c.closes);

@@ -28,10 +28,11 @@ private Q_SLOTS:
     void failedOpenKeepsTheLogTitleAndFile();
     void failedSaveKeepsTheOldFileAndSaysWhy();
     void openOfAFileWithABadRecordKeepsTheOpenLog();
-    void saveWithAnUntouchedPendingRecordAsksFirst();
+    void saveAsksAboutATypedPendingRecordOnly();
     void unsavedChangesAreNotDroppedSilently_data();
     void unsavedChangesAreNotDroppedSilently();
     void exitAsksOnlyOneQuestionAboutUnsavedChanges();
+    void exitPassesOverAnUntouchedNewRecord();
     void exitWithoutChangesAsksExitThenThePendingRecord();
     void roundTripKeepsEveryKindOfValue();
 
@@ -109,7 +110,10 @@ void FileMenuTest::saveAsWritesEveryRecordWhereverTheCursorIs()
     QVERIFY(bytes.contains(";R0;") && bytes.contains(";R49;"));
     QCOMPARE(dialogs.requests().back().filter, QStringLiteral("CSV files|*.csv"));
     QCOMPARE(w->windowTitle(), titleFor(QStringLiteral("fifty.csv")));
-    QCOMPARE(w->table().currentRow(), 0);
+    // The typing goes on in a new record after the last one; it does not make the log unsaved.
+    QCOMPARE(w->table().state(), WorkingTable::State::Insert);
+    QCOMPARE(w->table().currentRow(), 50);
+    QCOMPARE(w->table().text(Field::Band), QStringLiteral("144"));
     QVERIFY(!w->document().isModified());
 }
 
@@ -264,22 +268,32 @@ void FileMenuTest::failedSaveKeepsTheOldFileAndSaysWhy()
     QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList { QStringLiteral("log.csv") });
 }
 
-void FileMenuTest::saveWithAnUntouchedPendingRecordAsksFirst()
+void FileMenuTest::saveAsksAboutATypedPendingRecordOnly()
 {
     addPosted(QStringLiteral("A"));
+    // A new record holding only its pre-filled values is not asked about and not saved.
     QVERIFY(w->table().append());
-    // Yes: the empty call is reported and nothing is saved.
+    dialogs.choose(path(QStringLiteral("a.csv")));
+    trigger("aSaveFile");
+    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
+    QCOMPARE(readAll(path(QStringLiteral("a.csv"))).count("\r\n"), 2);
+    QCOMPARE(w->table().state(), WorkingTable::State::Insert);
+    QCOMPARE(w->table().currentRow(), 1);
+
+    // A record with something typed into it is asked about. Yes: the empty call is reported
+    // and nothing is saved.
+    w->table().setText(Field::GridSquare, QStringLiteral("KO85"));
     prompts.answerYes();
     trigger("aSaveFile");
     QCOMPARE(prompts.texts(), (QStringList { "msgSaveChanges", "msgFieldError LOG_CALL" }));
-    QVERIFY(dialogs.requests().empty());
+    QVERIFY(w->table().isModified());
     // No: the record is dropped and the log saved.
     prompts.clear();
     prompts.answerNo();
-    dialogs.choose(path(QStringLiteral("a.csv")));
     trigger("aSaveFile");
     QCOMPARE(prompts.texts(), QStringList { QStringLiteral("msgSaveChanges") });
     QCOMPARE(readAll(path(QStringLiteral("a.csv"))).count("\r\n"), 2);
+    QCOMPARE(dialogs.requests().size(), std::size_t(1));
 }
 
 void FileMenuTest::unsavedChangesAreNotDroppedSilently_data()
@@ -322,9 +336,19 @@ void FileMenuTest::exitAsksOnlyOneQuestionAboutUnsavedChanges()
     QVERIFY(readAll(path(QStringLiteral("exit.csv"))).contains(";TYPED;"));
 }
 
+void FileMenuTest::exitPassesOverAnUntouchedNewRecord()
+{
+    QVERIFY(w->table().append());
+    prompts.answerYes(); // msgExit
+    QVERIFY(w->close());
+    QCOMPARE(prompts.questions(), QStringList { QStringLiteral("msgExit") });
+    QVERIFY(prompts.errors().isEmpty());
+}
+
 void FileMenuTest::exitWithoutChangesAsksExitThenThePendingRecord()
 {
     QVERIFY(w->table().append());
+    w->table().setText(Field::GridSquare, QStringLiteral("KO85"));
     prompts.answerNo(); // msgExit
     QVERIFY(!w->close());
     QCOMPARE(prompts.questions(), QStringList { QStringLiteral("msgExit") });

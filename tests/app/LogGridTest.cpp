@@ -174,7 +174,7 @@ void LogGridTest::aRefusedMoveKeepsTheHighlightOnTheCursorsRow_data()
 {
     QTest::addColumn<bool>("badDate"); // else: a new record without a call
     QTest::addColumn<QString>("message");
-    QTest::newRow("new record lacking its call") << false << "msgFieldError LOG_CALL";
+    QTest::newRow("typed new record lacking its call") << false << "msgFieldError LOG_CALL";
     QTest::newRow("date that does not exist") << true << "msgDateError";
 }
 
@@ -188,7 +188,9 @@ void LogGridTest::aRefusedMoveKeepsTheHighlightOnTheCursorsRow()
         gui->gotoCell(1, Field::Date);
         gui->type(QStringLiteral("31042012"));
     } else {
+        // A record nobody typed into would be passed over; this one has its locator.
         w->aNewRecordExecute();
+        w->table().setText(Field::GridSquare, QStringLiteral("KO85"));
         stay = 3;
     }
     click(0, Field::Call);
@@ -220,6 +222,7 @@ void LogGridTest::deleteAfterARefusedMoveRemovesTheRecordUnderTheCursor()
         gui->key(Qt::Key_Escape); // the bad date is abandoned
     } else {
         w->aNewRecordExecute(); // band, mode pre-filled; call and time missing
+        w->table().setText(Field::GridSquare, QStringLiteral("KO85"));
         click(0, Field::Call);
         QCOMPARE(prompts.errors(), QStringList { QStringLiteral("msgFieldError LOG_CALL") });
         QCOMPARE(gui->currentField(), Field::Call);

@@ -350,6 +350,7 @@ struct ConfirmCase
     int records;
     bool stillPending;
     QStringList errors;
+    bool typed = true;
 };
 
 TEST_F(EntryRulesTest, ConfirmPendingEditSettlesTheRecordAsTheUserSays)
@@ -360,6 +361,8 @@ TEST_F(EntryRulesTest, ConfirmPendingEditSettlesTheRecordAsTheUserSays)
         { "yes with an empty call stops the command", true, false, true, false, 0, true,
             { "msgFieldError LOG_CALL" } },
         { "no drops the record", true, true, false, true, 0, false, {} },
+        { "a new record nobody typed into stays, unasked", true, false, true, true, 0, true, {},
+            false },
     };
     for (const ConfirmCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -370,9 +373,11 @@ TEST_F(EntryRulesTest, ConfirmPendingEditSettlesTheRecordAsTheUserSays)
         t.setEvents(&r);
         if (c.pending) {
             ASSERT_TRUE(t.append());
-            t.setText(Field::Band, QStringLiteral("14"));
-            t.setText(Field::Mode, QStringLiteral("CW"));
-            t.setText(Field::Time, QStringLiteral("12:00"));
+            if (c.typed) {
+                t.setText(Field::Band, QStringLiteral("14"));
+                t.setText(Field::Mode, QStringLiteral("CW"));
+                t.setText(Field::Time, QStringLiteral("12:00"));
+            }
             if (c.withCall)
                 t.setText(Field::Call, QStringLiteral("UA3ABC"));
         }
@@ -382,7 +387,8 @@ TEST_F(EntryRulesTest, ConfirmPendingEditSettlesTheRecordAsTheUserSays)
             p.answerNo();
 
         EXPECT_EQ(r.ConfirmPendingEdit(), c.goesOn);
-        EXPECT_EQ(p.questions(), c.pending ? QStringList { "msgSaveChanges" } : QStringList {});
+        EXPECT_EQ(p.questions(),
+            c.pending && c.typed ? QStringList { "msgSaveChanges" } : QStringList {});
         EXPECT_EQ(p.errors(), c.errors);
         EXPECT_EQ(t.recordCount(), c.records);
         EXPECT_EQ(t.isPending(), c.stillPending);
