@@ -33,8 +33,9 @@ const std::array<BandInfo, kBandCount>& all()
         { "24000", "1.25CM", "24G", false },
         { "47000", "6MM", "47G", false },
         { "75000", "4MM", "75G", false },
-        { "120000", "2.5MM", "119G", false },
-        { "142000", "2MM", "142G", false },
+        // The Cabrillo band names since 2022; robots refuse the older 119G and 142G.
+        { "120000", "2.5MM", "122G", false },
+        { "142000", "2MM", "134G", false },
         { "241000", "1MM", "241G", false },
     } };
     return bands;

@@ -45,8 +45,8 @@ const BandCase kBands[] = {
     { "24000", "1.25CM", "24G", "PBand=24 GHz" },
     { "47000", "6MM", "47G", "PBand=47 GHz" },
     { "75000", "4MM", "75G", "PBand=75 GHz" },
-    { "120000", "2.5MM", "119G", "PBand=120 GHz" },
-    { "142000", "2MM", "142G", "PBand=142 GHz" },
+    { "120000", "2.5MM", "122G", "PBand=120 GHz" },
+    { "142000", "2MM", "134G", "PBand=142 GHz" },
     { "241000", "1MM", "241G", "PBand=241 GHz" },
     // Not in the table: typed labels, near misses, the empty text.
     { "432", "", "", "PBand=432 MHz" },
