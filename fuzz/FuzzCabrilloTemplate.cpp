@@ -1,4 +1,5 @@
-// The Cabrillo template reader: a template reads or gives an AppError; its columns too.
+// The Cabrillo template reader: a template reads or gives an AppError; its columns and its
+// contest rules too.
 #include "AppError.h"
 #include "CabrilloTemplate.h"
 #include "CodePage.h"
@@ -11,6 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
         const CabrilloTemplate t = CabrilloTemplate::load(path, codePage);
         (void)t.columns();
+        (void)t.rules();
     } catch (const AppError&) {
     }
     return 0;

@@ -122,8 +122,7 @@ void ExportCommands::aExportCabrilloExecute()
     // A template that cannot be read ends the export before the file is begun.
     const CabrilloTemplate mapping = CabrilloTemplate::load(options.templatePath, table.codePage());
     AtomicFileWriter file(path);
-    CabrilloWriter writer(file, table.codePage(), station, options, mapping);
-    writeAllRecords(writer, records);
+    CabrilloWriter::write(file, records, table.codePage(), station, options, mapping);
     file.commit();
     if (options.openFileAfterExport)
         m_services.desktop.openFile(path);

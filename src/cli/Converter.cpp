@@ -200,8 +200,7 @@ void Converter::writeCabrillo(const QsoSource& records)
     const CabrilloTemplate mapping
         = CabrilloTemplate::load(options.templatePath, m_document->codePage());
     AtomicFileWriter file(path);
-    CabrilloWriter writer(file, m_document->codePage(), m_station, options, mapping);
-    writeAllRecords(writer, records);
+    CabrilloWriter::write(file, records, m_document->codePage(), m_station, options, mapping);
     file.commit();
     reportWritten(path, records.size());
 }

@@ -1,18 +1,20 @@
 #pragma once
 
+#include "CabrilloCategories.h"
 #include "DateTime.h"
 
 #include <QString>
 #include <QStringList>
 
-// What the Cabrillo dialog (or the command line) sets for one export. A category left empty
-// is written as its tag with nothing after it.
+// What the Cabrillo dialog (or the command line) sets for one export. A value left empty
+// writes no line, unless the template requires its tag.
 struct CabrilloOptions
 {
+    // The CONTEST: id; the dialog proposes the template's.
     QString contestName;
     // The mapping template file, usually an entry of the "Cabrillo" folder beside the program.
     QString templatePath;
-    // The OFFTIME line: the first and the last QSO unless the user changes them.
+    // The contest period as the user sees it: the first and the last QSO unless changed.
     DateTime begin;
     DateTime end;
 
@@ -26,22 +28,18 @@ struct CabrilloOptions
     QString categoryTransmitter;
     QString categoryOverlay;
 
+    // What the contest means by LOCATION (a section, a district, an island).
+    QString location;
+    // A score the user typed, a bare whole number; empty: the template's rule counts it.
+    QString claimedScore;
+    QString operators;
+    QString club;
+
     // The equipment memo, one SOAPBOX line per memo line.
     QString equipment;
     bool openFileAfterExport = true;
+
+    // The chosen value of a CATEGORY-* tag.
+    QString category(const QString& tag) const;
+    void setCategory(const QString& tag, const QString& value);
 };
-
-// The values the category lists offer.
-namespace CabrilloCategories {
-
-const QStringList& assisted();
-const QStringList& band();
-const QStringList& mode();
-const QStringList& operators();
-const QStringList& power();
-const QStringList& station();
-const QStringList& time();
-const QStringList& transmitter();
-const QStringList& overlay();
-
-} // namespace CabrilloCategories

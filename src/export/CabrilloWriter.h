@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CabrilloLogFacts.h"
 #include "CabrilloOptions.h"
 #include "CabrilloTemplate.h"
 #include "LineSink.h"
@@ -8,10 +9,9 @@
 class CodePage;
 class QsoSource;
 
-// Writes a log as a Cabrillo 3.0 file: the header from the station data and the dialog's
-// values, one "QSO: " line per record built field by field from the mapping template, and
-// "END-OF-LOG: ". Every line of the equipment memo gets its own "SOAPBOX: " tag, since a
-// line without a tag breaks every Cabrillo reader.
+// Writes a log as a Cabrillo 3.0 file: the header (CabrilloHeader) from the station data, the
+// dialog's values, the template's rules and what the log's records say, one "QSO: " line per
+// record built field by field from the mapping template, and "END-OF-LOG: ".
 class CabrilloWriter
 {
 public:
@@ -19,19 +19,32 @@ public:
         const CodePage& codePage,
         const StationData& station,
         const CabrilloOptions& options,
-        const CabrilloTemplate& mapping);
+        const CabrilloTemplate& mapping,
+        const CabrilloLogFacts& facts);
 
+    // Throws the error of a rules line that does not read.
     void start();
     // Throws the template's error when one of its lines does not read.
     void writeRecord(const QsoRecord& record);
     void finish();
 
     // The header lines, in order.
-    static QStringList headerLines(const StationData& station, const CabrilloOptions& options);
+    static QStringList headerLines(const StationData& station,
+        const CabrilloOptions& options,
+        const CabrilloRules& rules = CabrilloRules::defaults(),
+        const CabrilloLogFacts& facts = {});
     // The QSO line of one record.
     static QString qsoLine(
         const QsoRecord& record, const CabrilloTemplate& mapping, const StationData& station);
 
+    // The whole log with a template already read; the window and the converter both write
+    // through here.
+    static void write(ByteSink& sink,
+        const QsoSource& records,
+        const CodePage& codePage,
+        const StationData& station,
+        const CabrilloOptions& options,
+        const CabrilloTemplate& mapping);
     // The whole log, with the template the options name.
     static void write(ByteSink& sink,
         const QsoSource& records,
@@ -52,5 +65,6 @@ private:
     const StationData& m_station;
     const CabrilloOptions& m_options;
     const CabrilloTemplate& m_template;
+    const CabrilloLogFacts& m_facts;
     const CabrilloStation m_stationTexts;
 };

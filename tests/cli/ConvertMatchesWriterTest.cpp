@@ -86,8 +86,7 @@ TEST(ConvertMatchesWriter, CabrilloWithCategoriesAndTheDatesPreset)
     options.equipment = log.station.equipment;
     const CabrilloTemplate mapping = CabrilloTemplate::load(options.templatePath, log.codePage);
     ByteArraySink window;
-    CabrilloWriter writer(window, log.codePage, log.station, options, mapping);
-    writeAllRecords(writer, records);
+    CabrilloWriter::write(window, records, log.codePage, log.station, options, mapping);
 
     ASSERT_FALSE(window.bytes().isEmpty());
     EXPECT_EQ(converted({ QStringLiteral("cabrillo"), ConvertRun::fixture(kLog),

@@ -93,9 +93,28 @@ std::vector<RulerCase> rulerCases()
     const QsoRecord qp = contest("7", "CW", at(2024, 5, 4, 13, 5), "K7ABC", "599", "W1XYZ", "599");
     const QsoRecord vhf = contest("144", "SSB", at(2024, 6, 8, 18, 5), "K1XYZ", "", "W2ABC/R", "");
     const QsoRecord uhf = contest("1300", "CW", at(2024, 6, 8, 18, 40), "K1XYZ", "", "W2ABC/R", "");
+    const QsoRecord ss = contest("14", "CW", at(2024, 11, 2, 21, 5), "W1XYZ", "", "K6ABC", "");
+    const QsoRecord naqp = contest("3.5", "SSB", at(2024, 1, 20, 18, 0), "N5KO", "", "W1AW", "");
+    const QsoRecord spdx
+        = contest("14", "CW", at(2024, 4, 6, 15, 1), "UA3ABC", "599", "SP5XYZ", "599");
+    const QsoRecord okom
+        = contest("7", "CW", at(2024, 11, 9, 12, 30), "UA3ABC", "599", "OK1XYZ", "599");
+    const QsoRecord wag
+        = contest("21", "SSB", at(2024, 10, 19, 16, 0), "UA3ABC", "59", "DL1ABC", "59");
+    const QsoRecord iota
+        = contest("14", "CW", at(2024, 7, 27, 12, 0), "GM3XYZ", "599", "K1ABC", "599");
+    // freq 6-10, mode 12-13, date 15-24, time 26-29, call 31-43, rst 45-47, serial 49-52,
+    // reference 54-59, call 61-73, rst 75-77, serial 79-82, reference 84-89.
+    const auto iotaColumns = [](const char* mySerial, const char* myRef, const char* serial,
+                                 const char* ref) {
+        return std::vector<Column> { { 6, 10, "14000", true }, { 12, 13, "CW" },
+            { 15, 24, "2024-07-27" }, { 26, 29, "1200" }, { 31, 43, "GM3XYZ" }, { 45, 47, "599" },
+            { 49, 52, mySerial, true }, { 54, 59, myRef }, { 61, 73, "K1ABC" }, { 75, 77, "599" },
+            { 79, 82, serial, true }, { 84, 89, ref } };
+    };
     const std::vector<Column> vhfColumns { { 6, 10, "144", true }, { 12, 13, "PH" },
         { 15, 24, "2024-06-08" }, { 26, 29, "1805" }, { 31, 47, "K1XYZ" }, { 49, 54, "FN42" },
-        { 56, 72, "W2ABC/R" }, { 74, 79, "FN31PR" } };
+        { 56, 72, "W2ABC/R" }, { 74, 79, "FN31" } };
     std::vector<Column> uhfColumns = vhfColumns;
     uhfColumns[0].value = "1.2G";
     uhfColumns[1].value = "CW";
@@ -137,9 +156,44 @@ std::vector<RulerCase> rulerCases()
             with(with(qp, Field::NumberAddSent, "ORDES"), Field::NumberAddRcvd, "MA"), "",
             generic("7000", "CW", "2024-05-04", "1305", "K7ABC", "599", "ORDES", "W1XYZ", "599",
                 "MA") },
-        { "ArrlVhf", "ARRL-VHF.txt", with(vhf, Field::GridSquare, "FN31PR"), "FN42", vhfColumns },
+        // The exchange is the four-character square, whatever the locators hold.
+        { "ArrlVhf", "ARRL-VHF.txt", with(vhf, Field::GridSquare, "FN31pr"), "fn42fr", vhfColumns },
         { "ArrlVhfMicrowave", "ARRL-VHF.txt", with(uhf, Field::GridSquare, "FN31PR"), "FN42",
             uhfColumns },
+        { "ArrlSweepstakes", "ARRL-SS.txt",
+            with(with(with(with(ss, Field::NumberSent, "12"), Field::NumberAddSent, "A 95 CT"),
+                     Field::NumberRcvd, "7"),
+                Field::NumberAddRcvd, "B  88 SCV"),
+            "",
+            { { 6, 10, "14000", true }, { 12, 13, "CW" }, { 15, 24, "2024-11-02" },
+                { 26, 29, "2105" }, { 31, 40, "W1XYZ" }, { 42, 45, "0012", true }, { 47, 47, "A" },
+                { 49, 50, "95" }, { 52, 54, "CT" }, { 56, 65, "K6ABC" }, { 67, 70, "0007", true },
+                { 72, 72, "B" }, { 74, 75, "88" }, { 77, 79, "SCV" } } },
+        { "NorthAmericanQsoParty", "NAQP.txt",
+            with(with(naqp, Field::NumberAddSent, "TREY CA"), Field::NumberAddRcvd, "JOE CT"), "",
+            { { 6, 10, "3500", true }, { 12, 13, "PH" }, { 15, 24, "2024-01-20" },
+                { 26, 29, "1800" }, { 31, 40, "N5KO" }, { 42, 51, "TREY" }, { 53, 55, "CA" },
+                { 57, 66, "W1AW" }, { 68, 77, "JOE" }, { 79, 81, "CT" } } },
+        { "SpDx", "SP-DX.txt", with(with(spdx, Field::NumberSent, "5"), Field::NumberAddRcvd, "B"),
+            "",
+            generic("14000", "CW", "2024-04-06", "1501", "UA3ABC", "599", "000005", "SP5XYZ", "599",
+                "B") },
+        { "OkOmDx", "OK-OM-DX.txt",
+            with(with(okom, Field::NumberSent, "15"), Field::NumberAddRcvd, "APH"), "",
+            generic("7000", "CW", "2024-11-09", "1230", "UA3ABC", "599", "000015", "OK1XYZ", "599",
+                "APH") },
+        { "DarcWag", "DARC-WAG.txt",
+            with(with(wag, Field::NumberSent, "123"), Field::NumberAddRcvd, "B36"), "",
+            generic("21000", "PH", "2024-10-19", "1600", "UA3ABC", "59", "000123", "DL1ABC", "59",
+                "B36") },
+        { "RsgbIotaFromAnIsland", "RSGB-IOTA.txt",
+            with(with(with(with(iota, Field::NumberSent, "1"), Field::NumberAddSent, "EU-005"),
+                     Field::NumberRcvd, "234"),
+                Field::NumberAddRcvd, "NA-046"),
+            "", iotaColumns("0001", "EU-005", "0234", "NA-046") },
+        { "RsgbIotaWithoutReferences", "RSGB-IOTA.txt",
+            with(with(iota, Field::NumberSent, "1"), Field::NumberRcvd, "234"), "",
+            iotaColumns("0001", "------", "0234", "------") },
     };
 }
 

@@ -1,5 +1,6 @@
 #include "CabrilloWriter.h"
 #include "AppError.h"
+#include "CabrilloHeader.h"
 #include "CodePage.h"
 #include "ExportTestSupport.h"
 #include "QsoDateRange.h"
@@ -34,11 +35,7 @@ QByteArray writeLog(const std::vector<QsoRecord>& records,
     ByteArraySink sink;
     const CodePage codePage("windows-1251");
     const CabrilloTemplate mapping = CabrilloTemplate::fromLines(templateLines, "test.txt");
-    CabrilloWriter writer(sink, codePage, s, options, mapping);
-    writer.start();
-    for (const QsoRecord& r : records)
-        writer.writeRecord(r);
-    writer.finish();
+    CabrilloWriter::write(sink, SpanQsoSource(records), codePage, s, options, mapping);
     return sink.bytes();
 }
 
@@ -93,16 +90,19 @@ TEST(CabrilloWriter, EveryMemoLineGetsItsOwnSoapboxTag)
         const char* memo;
         QStringList soapbox;
     } cases[] = {
-        { "", { "SOAPBOX: " } },
+        { "", {} },
+        { "\r\n \r\n", {} },
         { "one line", { "SOAPBOX: one line" } },
         { "first\nsecond", { "SOAPBOX: first", "SOAPBOX: second" } },
         { "first\r\nsecond\r\n", { "SOAPBOX: first", "SOAPBOX: second" } },
+        { "\r\nfirst\r\n\r\n", { "SOAPBOX: first" } },
         { "a\r\rc", { "SOAPBOX: a", "SOAPBOX: ", "SOAPBOX: c" } },
     };
     for (const auto& c : cases) {
         o.equipment = QString::fromUtf8(c.memo);
         const QStringList header = CabrilloWriter::headerLines(station(), o);
-        EXPECT_EQ(header.mid(header.indexOf(QRegularExpression("^OFFTIME: .*")) + 1), c.soapbox)
+        // Everything after the last line of the station's data, the address.
+        EXPECT_EQ(header.mid(header.indexOf(QRegularExpression("^ADDRESS: .*")) + 1), c.soapbox)
             << c.memo;
     }
 }
@@ -110,10 +110,79 @@ TEST(CabrilloWriter, EveryMemoLineGetsItsOwnSoapboxTag)
 TEST(CabrilloWriter, TimeCategoryIsWrittenOnlyWhenChosen)
 {
     CabrilloOptions o;
+    o.categoryOverlay = QStringLiteral("ROOKIE");
     EXPECT_FALSE(CabrilloWriter::headerLines(station(), o).join('\n').contains("CATEGORY-TIME"));
     o.categoryTime = QStringLiteral("12-HOURS");
     const QStringList header = CabrilloWriter::headerLines(station(), o);
-    EXPECT_EQ(header.indexOf("CATEGORY-TIME: 12-HOURS"), header.indexOf("CATEGORY-OVERLAY: ") + 1);
+    EXPECT_EQ(
+        header.indexOf("CATEGORY-TIME: 12-HOURS"), header.indexOf("CATEGORY-OVERLAY: ROOKIE") + 1);
+}
+
+// The header's lines for one case: what is chosen, what the station holds, what the template
+// requires and what the log's facts are.
+TEST(CabrilloHeader, WritesWhatHasAValueAndWhatTheContestRequires)
+{
+    StationData full = station();
+    full.name = QStringLiteral("Ivan Petrov");
+    full.email = QStringLiteral("ua3abc@example.org");
+    full.locator = QStringLiteral("ko85ts");
+    CabrilloOptions chosen;
+    chosen.contestName = QStringLiteral(" CQ-WPX-CW ");
+    chosen.categoryPower = QStringLiteral("LOW");
+    chosen.location = QStringLiteral("DX");
+    chosen.operators = QStringLiteral("UA3ABC RA3XYZ");
+    chosen.club = QStringLiteral("Russian Contest Club");
+    CabrilloLogFacts facts;
+    facts.score = 1234;
+    facts.offTimes = { { at(2024, 3, 30, 12, 5), at(2024, 3, 30, 13, 40) },
+        { at(2024, 3, 31, 1, 0), at(2024, 3, 31, 8, 0) } };
+    const CabrilloTemplate required = CabrilloTemplate::fromLines({ "CALL:13", "[Contest]",
+        "Required=CATEGORY-BAND CLAIMED-SCORE CLUB EMAIL LOCATION OPERATORS NAME" });
+    StationData bare;
+    bare.call = QStringLiteral("UA3ABC");
+    CabrilloOptions typed = chosen;
+    typed.claimedScore = QStringLiteral("98765");
+
+    const struct
+    {
+        const char* name;
+        StationData station;
+        CabrilloOptions options;
+        const CabrilloRules& rules;
+        CabrilloLogFacts facts;
+        QStringList lines;
+    } cases[] = {
+        { "nothing to say: no empty tags, but the power category", bare, CabrilloOptions(),
+            CabrilloRules::defaults(), {},
+            { "START-OF-LOG: 3.0", "CALLSIGN: UA3ABC",
+                "CATEGORY-POWER: ", "CREATED-BY: Scriblog" } },
+        { "every value known", full, chosen, CabrilloRules::defaults(), facts,
+            { "START-OF-LOG: 3.0", "CALLSIGN: UA3ABC", "CATEGORY-POWER: LOW", "CLAIMED-SCORE: 1234",
+                "CLUB: Russian Contest Club", "CONTEST: CQ-WPX-CW", "CREATED-BY: Scriblog",
+                "EMAIL: ua3abc@example.org", "LOCATION: DX", "GRID-LOCATOR: KO85TS",
+                "NAME: Ivan Petrov", QString::fromUtf8("ADDRESS: Москва, ул. Ленина 1"),
+                "OPERATORS: UA3ABC RA3XYZ", "OFFTIME: 2024-03-30 1205 2024-03-30 1340",
+                "OFFTIME: 2024-03-31 0100 2024-03-31 0800" } },
+        { "a typed score wins over the count", bare, typed, CabrilloRules::defaults(), facts,
+            { "START-OF-LOG: 3.0", "CALLSIGN: UA3ABC", "CATEGORY-POWER: LOW",
+                "CLAIMED-SCORE: 98765", "CLUB: Russian Contest Club", "CONTEST: CQ-WPX-CW",
+                "CREATED-BY: Scriblog", "LOCATION: DX", "OPERATORS: UA3ABC RA3XYZ",
+                "OFFTIME: 2024-03-30 1205 2024-03-30 1340",
+                "OFFTIME: 2024-03-31 0100 2024-03-31 0800" } },
+        { "required tags stay, empty", bare, CabrilloOptions(), required.rules(), {},
+            { "START-OF-LOG: 3.0", "CALLSIGN: UA3ABC", "CATEGORY-BAND: ", "CATEGORY-POWER: ",
+                "CLAIMED-SCORE: ", "CLUB: ", "CREATED-BY: Scriblog",
+                "EMAIL: ", "LOCATION: ", "NAME: ", "OPERATORS: " } },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CabrilloWriter::headerLines(c.station, c.options, c.rules, c.facts), c.lines)
+            << c.name;
+    }
+    EXPECT_EQ(CabrilloHeader::missing(bare, CabrilloOptions(), required.rules(), {}),
+        (QStringList { "CATEGORY-BAND", "CATEGORY-POWER", "CLAIMED-SCORE", "CLUB", "EMAIL",
+            "LOCATION", "NAME", "OPERATORS" }));
+    EXPECT_EQ(CabrilloHeader::missing(full, typed, required.rules(), {}),
+        QStringList { "CATEGORY-BAND" });
 }
 
 struct LineCase
@@ -121,7 +190,7 @@ struct LineCase
     const char* name;
     QStringList mapping;
     QsoRecord record;
-    const char* line;
+    std::string line;
 };
 
 // Failures name the case instead of dumping its bytes.
@@ -164,6 +233,19 @@ std::vector<LineCase> lineCases()
             { "FREQ:5", "MODE:2", "MYLOCATOR:7", "LOCATOR:7", "RST:3", "MYNUMBERADD:3",
                 "NUMBERADD:3" },
             vhf, "QSO:  1.2G PH KO85TS  KO91ab  59  14  MO " },
+        { "GridSquaresInCapitals", { "MYGRID:6", "GRID:5", "MYGRID:2" }, vhf,
+            "QSO: KO85   KO91  KO85" },
+        { "GridOfAShortLocator", { "GRID:4", "CALL:2" },
+            record({ { Field::GridSquare, "ko9" }, { Field::Call, "K1AR" } }), "QSO: KO9  K1AR" },
+        // The last word a template takes carries the rest; a word that is not there is empty.
+        { "WordsOfAnExchange", { "NUMBERADD/1:3", "NUMBERADD/2:4", "CALL:2" },
+            record({ { Field::NumberAddRcvd, "  B 88  SCV X " }, { Field::Call, "K1AR" } }),
+            "QSO: B   88  SCV X K1AR" },
+        { "WordsInAnyOrder", { "NUMBERADD/3:3", "NUMBERADD/1:2", "NUMBERADD/5:1" },
+            record({ { Field::NumberAddRcvd, "B 88 SCV" } }), "QSO: SCV B   " },
+        { "WordOfAnUnknownName", { "REF/1:3", "CALL/0:2" }, cwQso(), "QSO:  " },
+        { "WidthOfAThousand", { "MODE:2", "CALL:1000" }, cwQso(),
+            "QSO: CW DL1ABC" + std::string(994, ' ') },
     };
 }
 
@@ -175,7 +257,8 @@ TEST_P(CabrilloLine, IsBuiltFieldByField)
 {
     const LineCase& c = GetParam();
     const CabrilloTemplate mapping = CabrilloTemplate::fromLines(c.mapping);
-    EXPECT_EQ(CabrilloWriter::qsoLine(c.record, mapping, station()), QString::fromUtf8(c.line));
+    EXPECT_EQ(
+        CabrilloWriter::qsoLine(c.record, mapping, station()), QString::fromStdString(c.line));
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates,
@@ -194,7 +277,7 @@ TEST(CabrilloField, ReadsOneTemplateLine)
 TEST(CabrilloField, BadLinesAreMappingErrors)
 {
     for (const char* line : { "", "FREQ", "FREQ:", "FREQ:five", "FREQ: 5", "FREQ:5 ", "FREQ;5",
-             "CALL:3:4", "FREQ:1.5" }) {
+             "CALL:3:4", "FREQ:1.5", "CALL:1001", "CALL:100000000", "CALL:2000000000" }) {
         try {
             CabrilloField(QString::fromLatin1(line), cwQso(), station());
             ADD_FAILURE() << "no error for '" << line << "'";
@@ -203,6 +286,19 @@ TEST(CabrilloField, BadLinesAreMappingErrors)
                 QStringLiteral("Error Cabrillo format mapping - ") + QString::fromLatin1(line));
         }
     }
+}
+
+TEST(CabrilloTemplate, AnEmptyPlaceholderStandsForAnEmptyValueAndIsNotZeroFilled)
+{
+    const CabrilloTemplate mapping = CabrilloTemplate::fromLines({ "NUMBER:6", "NUMBERADD:7",
+        "CALL:4", "[Contest]", "Empty.NUMBER=---", "Empty.NUMBERADD=-" });
+    QsoRecord none = cwQso();
+    EXPECT_EQ(CabrilloWriter::qsoLine(none, mapping, station()),
+        QStringLiteral("QSO: ---    -       DL1ABC"));
+    none.setText(Field::NumberRcvd, u"5");
+    none.setText(Field::NumberAddRcvd, u"EU-005");
+    EXPECT_EQ(CabrilloWriter::qsoLine(none, mapping, station()),
+        QStringLiteral("QSO: 000005 EU-005  DL1ABC"));
 }
 
 TEST(CabrilloTemplate, ErrorNamesTheTemplateFileAndLineWhenTheFirstQsoIsBuilt)

@@ -2,6 +2,7 @@
 // rewritten to build bytes directly: every byte must stay as it was.
 
 #include "AdifWriter.h"
+#include "CabrilloLogFacts.h"
 #include "CabrilloWriter.h"
 #include "CodePage.h"
 #include "EdiWriter.h"
@@ -138,10 +139,24 @@ QByteArray adif(const std::vector<QsoRecord>& records, const RegionalSettings& r
     return sink.bytes();
 }
 
-QByteArray cabrillo(const std::vector<QsoRecord>& records, const char* templateName)
+QString shipped(const QString& name)
+{
+    return QStringLiteral(SCRIBLOG_SOURCE_DATA "/Cabrillo/") + name;
+}
+
+// The shipped templates as they were before they carried their contests' rules.
+QString oldStyle(const QString& name) { return goldenPath("old-style/" + name); }
+
+QStringList shippedTemplates()
+{
+    return QDir(QStringLiteral(SCRIBLOG_SOURCE_DATA "/Cabrillo"))
+        .entryList(QDir::Files, QDir::Name);
+}
+
+CabrilloOptions goldenOptions(const QString& templatePath)
 {
     CabrilloOptions o;
-    o.templatePath = QStringLiteral(SCRIBLOG_SOURCE_DATA "/Cabrillo/") + templateName;
+    o.templatePath = templatePath;
     o.contestName = QStringLiteral("RDXC");
     o.begin = at(2024, 5, 4, 14, 0);
     o.end = at(2024, 5, 5, 13, 59);
@@ -154,9 +169,48 @@ QByteArray cabrillo(const std::vector<QsoRecord>& records, const char* templateN
     o.categoryTransmitter = QStringLiteral("ONE");
     o.categoryTime = QStringLiteral("24-HOURS");
     o.equipment = QString::fromUtf8("IC-9700, 100 Вт\r\nДиполь");
+    return o;
+}
+
+QByteArray cabrillo(const std::vector<QsoRecord>& records, const CabrilloOptions& o)
+{
     ByteArraySink sink;
     CabrilloWriter::write(sink, SpanQsoSource(records), CodePage("windows-1251"), station(), o);
     return sink.bytes();
+}
+
+// A template with its contest's rules, filled in as the dialog proposes: the contest's id,
+// and the values an entrant types.
+QByteArray cabrilloWithRules(const std::vector<QsoRecord>& records, const QString& templatePath)
+{
+    CabrilloOptions o = goldenOptions(templatePath);
+    const CabrilloTemplate mapping = CabrilloTemplate::load(templatePath, CodePage("windows-1251"));
+    o.contestName
+        = CabrilloLogFacts::of(SpanQsoSource(records), mapping.rules(), station()).contestId;
+    o.location = QStringLiteral("DX");
+    o.operators = QStringLiteral("UA3ABC");
+    o.club = QStringLiteral("Russian Contest Club");
+    return cabrillo(records, o);
+}
+
+// A ten-QSO VHF log whose QSOs are ten minutes apart, but for one gap of the given length.
+std::vector<QsoRecord> vhfEvening(int gapMinutes)
+{
+    std::vector<QsoRecord> log;
+    const char* calls[] = { "W2ABC", "K1XYZ", "W3DEF", "N2GHI", "W1JKL", "K2MNO", "W2ABC", "VE3PQR",
+        "K1XYZ", "W4STU" };
+    const char* bands[] = { "50", "144", "144", "144", "430", "144", "144", "1300", "144", "50" };
+    const char* grids[] = { "FN31pr", "FN42", "FM29ab", "FN20", "FN31", "FN31", "FN31pr", "FN03",
+        "FN42aa", "EM95" };
+    int minute = 0;
+    for (int i = 0; i < 10; ++i) {
+        QsoRecord r = record({ { Field::Call, calls[i] }, { Field::Band, bands[i] },
+            { Field::Mode, i == 7 ? "CW" : "SSB" }, { Field::GridSquare, grids[i] } });
+        r.setDateTime(Field::QsoDate, DateTime(at(2024, 6, 8, 18, 0).days() + minute / 1440.0));
+        log.push_back(r);
+        minute += i == 4 ? gapMinutes : 10;
+    }
+    return log;
 }
 
 QByteArray edi(const std::vector<QsoRecord>& records,
@@ -202,18 +256,27 @@ std::vector<GoldenCase> goldenCases()
         { "band1300_factor10_koi8r.edi", [=] { return edi(oneBand("1300"), ymd, 10, "KOI8-R"); } },
         { "band14_mdy.edi", [=] { return edi(oneBand("14"), mdy, 3, "windows-1251"); } },
     };
-    for (const char* name :
-        { "7QP.txt", "ARRL-DX.txt", "ARRL-VHF.txt", "CQ-WPX.txt", "CQ-WW.txt", "Generic-serial.txt",
-            "IARU-HF.txt", "RDXC-Russian-station.txt", "RDXC-other-station.txt" }) {
-        const std::string file = "mixed_first300_"
-            + QFileInfo(QString::fromLatin1(name)).completeBaseName().toStdString() + ".cbr";
+    for (const QString& name : shippedTemplates()) {
+        const std::string file
+            = "shipped_first60_" + QFileInfo(name).completeBaseName().toStdString() + ".cbr";
         cases.push_back({ file, [=] {
-                             std::vector<QsoRecord> log = firstOf(mixed(), 300);
+                             std::vector<QsoRecord> log = firstOf(mixed(), 60);
                              for (const QsoRecord& r : oddRecords(QStringLiteral("14")))
                                  log.push_back(r);
-                             return cabrillo(log, name);
+                             return cabrilloWithRules(log, shipped(name));
                          } });
     }
+    cases.push_back({ "vhf_offtime_one_gap.cbr",
+        [] { return cabrilloWithRules(vhfEvening(75), shipped("ARRL-VHF.txt")); } });
+    cases.push_back({ "vhf_offtime_none.cbr",
+        [] { return cabrilloWithRules(vhfEvening(59), shipped("ARRL-VHF.txt")); } });
+    cases.push_back({ "mixed_first300_header.cbr", [=] {
+                         std::vector<QsoRecord> log = firstOf(mixed(), 300);
+                         for (const QsoRecord& r : oddRecords(QStringLiteral("14")))
+                             log.push_back(r);
+                         QByteArray bytes = cabrillo(log, goldenOptions(oldStyle("CQ-WW.txt")));
+                         return bytes.left(bytes.indexOf("\r\nQSO: ") + 2);
+                     } });
     return cases;
 }
 
@@ -248,6 +311,39 @@ TEST_P(ExportGolden, IsByteForByteTheFileWrittenBefore)
     EXPECT_EQ(
         produced.mid(lineStart, 160).toStdString(), expected.mid(lineStart, 160).toStdString())
         << "first difference at byte " << at;
+}
+
+// A template of fields alone writes its QSO lines byte for byte as before it could carry rules;
+// its header is the one every template without rules now writes (mixed_first300_header.cbr).
+TEST(ExportGolden, ATemplateOfFieldsAloneWritesItsQsoLinesAsBefore)
+{
+    using Order = RegionalSettings::DateOrder;
+    const RegionalSettings dmy = regional(Order::DayMonthYear, u'.', u'.');
+    std::vector<QsoRecord> log = firstOf(readLog(QStringLiteral("generated_mixed.csv"), dmy), 300);
+    for (const QsoRecord& r : oddRecords(QStringLiteral("14")))
+        log.push_back(r);
+    const QByteArray header = ExportTest::readBytes(goldenPath("mixed_first300_header.cbr"));
+    ASSERT_TRUE(header.endsWith("SOAPBOX: \xC4\xE8\xEF\xEE\xEB\xFC\r\n")); // "Диполь"
+    const QStringList names = QDir(goldenPath("old-style")).entryList(QDir::Files);
+    ASSERT_EQ(names.size(), 9);
+    for (const QString& name : names) {
+        const QByteArray before = ExportTest::readBytes(
+            goldenPath("mixed_first300_" + QFileInfo(name).completeBaseName() + ".cbr"));
+        const qsizetype qsos = before.indexOf("\r\nQSO: ") + 2;
+        ASSERT_GT(qsos, 2) << name.toStdString();
+        const QByteArray produced = cabrillo(log, goldenOptions(oldStyle(name)));
+        EXPECT_TRUE(produced == header + before.mid(qsos)) << name.toStdString();
+        // What the old header said, the new one mends: no placeholder score, no whole-log
+        // off time, no locator as LOCATION, no empty tags.
+        EXPECT_TRUE(before.contains("CLAIMED-SCORE: 999999999\r\n"));
+        EXPECT_FALSE(produced.contains("CLAIMED-SCORE"));
+        EXPECT_TRUE(before.contains("OFFTIME: 2024-05-04 1400 2024-05-05 1359\r\n"));
+        EXPECT_FALSE(produced.contains("OFFTIME: 2024-05-04 1400"));
+        EXPECT_TRUE(before.contains("LOCATION: ko85ts\r\n"));
+        EXPECT_TRUE(produced.contains("GRID-LOCATOR: KO85TS\r\n"));
+        EXPECT_FALSE(produced.contains("LOCATION: ko85ts"));
+        EXPECT_FALSE(produced.contains(": \r\nQSO"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(GeneratedLogs,

@@ -123,20 +123,25 @@ void TExportCBRTest::everyCategoryListOffersItsItemsAndStartsEmpty_data()
     QTest::newRow("cbCAssisted") << "cbCAssisted" << QStringList { "ASSISTED", "NON-ASSISTED" };
     QTest::newRow("cbCBand") << "cbCBand"
                              << QStringList { "ALL", "160M", "80M", "40M", "20M", "15M", "10M",
-                                    "6M", "2M", "222", "432", "902", "1.2G", "2.3G", "3.4G", "5.7G",
-                                    "10G", "24G", "47G", "75G", "119G", "142G", "241G", "Light" };
-    QTest::newRow("cbCMode") << "cbCMode" << QStringList { "SSB", "CW", "RTTY", "MIXED" };
+                                    "6M", "4M", "2M", "222", "432", "902", "1.2G", "2.3G", "3.4G",
+                                    "5.7G", "10G", "24G", "47G", "75G", "122G", "134G", "241G",
+                                    "Light", "VHF-3-BAND", "VHF-FM-ONLY" };
+    QTest::newRow("cbCMode") << "cbCMode"
+                             << QStringList { "SSB", "CW", "RTTY", "DIGI", "FM", "MIXED" };
     QTest::newRow("cbCOperator") << "cbCOperator"
                                  << QStringList { "SINGLE-OP", "MULTI-OP", "CHECKLOG" };
     QTest::newRow("cbCPower") << "cbCPower" << QStringList { "HIGH", "LOW", "QRP" };
     QTest::newRow("cbCStation") << "cbCStation"
                                 << QStringList { "FIXED", "MOBILE", "PORTABLE", "ROVER",
-                                       "EXPEDITION", "HQ", "SCHOOL" };
-    QTest::newRow("cbCTime") << "cbCTime" << QStringList { "6-HOURS", "12-HOURS", "24-HOURS" };
+                                       "ROVER-LIMITED", "ROVER-UNLIMITED", "EXPEDITION", "HQ",
+                                       "SCHOOL", "DISTRIBUTED", "EXPLORER" };
+    QTest::newRow("cbCTime") << "cbCTime"
+                             << QStringList { "6-HOURS", "8-HOURS", "12-HOURS", "24-HOURS" };
     QTest::newRow("cbCTransmiter")
         << "cbCTransmiter" << QStringList { "ONE", "TWO", "LIMITED", "UNLIMITED", "SWL" };
     QTest::newRow("cbCOverlay") << "cbCOverlay"
-                                << QStringList { "ROOKIE", "TB-WIRES", "NOVICE-TECH", "OVER-50" };
+                                << QStringList { "CLASSIC", "ROOKIE", "TB-WIRES", "YOUTH",
+                                       "NOVICE-TECH", "YL" };
 }
 
 void TExportCBRTest::everyCategoryListOffersItsItemsAndStartsEmpty()
@@ -235,7 +240,7 @@ void TExportCBRTest::whatTheUserChoosesIsWhatTheWriterGets()
     tabTo(d.findChild<QComboBox*>("cbCPower"));
     type("Q");
     clickItem(d.findChild<QComboBox*>("cbCTime"), "24-HOURS");
-    clickItem(d.findChild<QComboBox*>("cbCOverlay"), "OVER-50");
+    clickItem(d.findChild<QComboBox*>("cbCOverlay"), "YOUTH");
     tabTo(d.memEquipment());
     key(Qt::Key_End, Qt::ControlModifier);
     key(Qt::Key_Return);
@@ -260,7 +265,7 @@ void TExportCBRTest::whatTheUserChoosesIsWhatTheWriterGets()
     QCOMPARE(o.categoryStation, QString());
     QCOMPARE(o.categoryTime, QStringLiteral("24-HOURS"));
     QCOMPARE(o.categoryTransmitter, QString());
-    QCOMPARE(o.categoryOverlay, QStringLiteral("OVER-50"));
+    QCOMPARE(o.categoryOverlay, QStringLiteral("YOUTH"));
     QCOMPARE(o.equipment, QStringLiteral("IC-9700, 4 x 11 el. yagi\n73 to all"));
     QVERIFY(!o.openFileAfterExport);
 }
