@@ -61,11 +61,16 @@ inline void clickItem(QComboBox* list, const QString& item)
     QAbstractItemView* view = list->view();
     QTRY_VERIFY(view->isVisible());
     // A fresh list ignores a release within a double-click interval of opening, as the
-    // release of the click that opened it would otherwise choose an item.
-    QTest::qWait(QApplication::doubleClickInterval() + 50);
-    const QRect cell = view->visualRect(view->model()->index(row, list->modelColumn()));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    // release of the click that opened it would otherwise choose an item. On a busy machine the
+    // list may take the click as that release still; a user clicks again, and so does this.
+    for (int attempt = 0; attempt < 5 && view->isVisible(); ++attempt) {
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        const QRect cell = view->visualRect(view->model()->index(row, list->modelColumn()));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        QTest::qWait(50);
+    }
     QTRY_VERIFY(!view->isVisible());
+    QCOMPARE(list->currentIndex(), row);
 }
 
 } // namespace DialogKeys
