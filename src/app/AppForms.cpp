@@ -82,9 +82,10 @@ AppForms::AppForms(const MainWindowServices& services)
     auto station = [this] { return m_options->stationData(); };
     auto settings = [this] { return ProgramSettings::read(*m_settings); };
     auto documents = [this] { return m_folders.documentsFolder(); };
-    m_exportCommands = std::make_unique<ExportCommands>(ExportCommandServices { m_document.table(),
-        *m_rules, *m_fileDialogs, m_desktop, *m_translator, &window, station, settings,
-        m_folders.templates, documents, ReplaceQuestion(m_prompts, window.messages()) });
+    m_exportCommands = std::make_unique<ExportCommands>(
+        ExportCommandServices { m_document.table(), *m_rules, *m_fileDialogs, m_desktop,
+            *m_translator, &window, station, settings, m_folders.templates, documents,
+            ReplaceQuestion(m_prompts, window.messages()), m_settings.get() });
     m_mapCommand = std::make_unique<MapCommand>(MapCommandServices { m_document.table(), *m_rules,
         m_desktop, station, settings, m_folders.cache, m_folders.leaflet });
     m_checkLog = std::make_unique<CheckLogCommand>(CheckLogServices {

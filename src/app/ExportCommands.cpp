@@ -9,6 +9,8 @@
 #include "EntryRules.h"
 #include "ExportFileName.h"
 #include "FileDialogs.h"
+#include "IniFile.h"
+#include "LabelledEdit.h"
 #include "QsoDateRange.h"
 #include "TExportCBR.h"
 #include "TExportEDI.h"
@@ -110,8 +112,23 @@ void ExportCommands::aExportCabrilloExecute()
         dialogContext(station, m_services.settings().cabrilloFormatUrl, &CabrilloWriter::fileName),
         m_services.templateFolders, m_services.dialogParent);
     dialog.setDateRange(range.earliest, range.latest);
+    dialog.setLog(&records, &table.codePage());
+    // The operators and the club stay from one export to the next, as the options dialog
+    // keeps its values.
+    const std::pair<LabelledEdit*, const char*> kept[]
+        = { { dialog.leOperators(), "leOperators_Text" }, { dialog.leClub(), "leClub_Text" } };
+    if (m_services.dialogValues) {
+        for (const auto& [edit, key] : kept)
+            edit->setText(
+                m_services.dialogValues->readString(dialog.objectName(), QString::fromLatin1(key)));
+    }
     if (!confirmed(dialog))
         return;
+    if (m_services.dialogValues) {
+        for (const auto& [edit, key] : kept)
+            m_services.dialogValues->writeString(
+                dialog.objectName(), QString::fromLatin1(key), edit->text().trimmed());
+    }
 
     const CabrilloOptions options = dialog.options();
     // Named after the shipped templates' folder, the last one listed.

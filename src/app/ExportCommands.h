@@ -14,6 +14,7 @@ class EntryRules;
 class ExportDialog;
 struct ExportDialogContext;
 class FileDialogs;
+class IniFile;
 class QWidget;
 class TLngINISupp;
 class WorkingTable;
@@ -38,6 +39,9 @@ struct ExportCommandServices
     std::function<QString()> documentsFolder;
     // Asked before an export replaces a file that exists.
     ReplaceQuestion replaceQuestion;
+    // Where the dialogs keep the values that stay from one export to the next; none: nothing
+    // is kept.
+    IniFile* dialogValues = nullptr;
 };
 
 // File > Export: ADIF, Cabrillo and EDI. Each command settles the record being typed, asks

@@ -3,6 +3,8 @@
 #include "AppPaths.h"
 #include "Conversions.h"
 
+#include <QRegularExpression>
+
 #include <functional>
 #include <vector>
 
@@ -145,10 +147,12 @@ const std::vector<Option>& options()
         { "--template", "NAME", Cabrillo,
             "the QSO line template: an entry of the program's Cabrillo folder or a path",
             [](ConvertRequest& r, const QString&, const QString& v) { r.templateName = v; } },
-        { "--contest", "TEXT", Cabrillo | Edi, "the contest's name",
+        { "--contest", "TEXT", Cabrillo | Edi,
+            "the contest's name (Cabrillo: its CONTEST id; default: the template's)",
             [](ConvertRequest& r, const QString&, const QString& v) {
                 r.cabrillo.contestName = v;
                 r.edi.contestName = v;
+                r.contestGiven = true;
             } },
         category("--category-assisted", &CabrilloOptions::categoryAssisted,
             CabrilloCategories::assisted, "CATEGORY-ASSISTED"),
@@ -168,6 +172,25 @@ const std::vector<Option>& options()
             CabrilloCategories::transmitter, "CATEGORY-TRANSMITTER"),
         category("--category-overlay", &CabrilloOptions::categoryOverlay,
             CabrilloCategories::overlay, "CATEGORY-OVERLAY"),
+        { "--location", "TEXT", Cabrillo,
+            "the LOCATION line: what the template's contest means by it (ARRL/RAC section or DX, "
+            "district, island, county)",
+            [](ConvertRequest& r, const QString&, const QString& v) { r.cabrillo.location = v; } },
+        { "--claimed-score", "N", Cabrillo,
+            "the CLAIMED-SCORE line, a whole number (default: the template's count, if it has "
+            "one)",
+            [](ConvertRequest& r, const QString& o, const QString& v) {
+                static const QRegularExpression number(QStringLiteral("^[0-9]{1,12}$"));
+                if (!number.match(v).hasMatch()) {
+                    throw UsageError(QStringLiteral("%1: %2 takes a whole number, not '%3'")
+                                         .arg(QString::fromLatin1(kProgram), o, v));
+                }
+                r.cabrillo.claimedScore = v;
+            } },
+        { "--operators", "CALLS", Cabrillo, "the OPERATORS line",
+            [](ConvertRequest& r, const QString&, const QString& v) { r.cabrillo.operators = v; } },
+        { "--club", "TEXT", Cabrillo, "the CLUB line",
+            [](ConvertRequest& r, const QString&, const QString& v) { r.cabrillo.club = v; } },
         { "--soapbox", "TEXT", Cabrillo, "the SOAPBOX text (default: the station's equipment)",
             [](ConvertRequest& r, const QString&, const QString& v) { r.soapbox = v; } },
         { "--from", "DATE", Cabrillo | Edi,

@@ -34,6 +34,8 @@ struct ConvertRequest
     std::optional<DateTime> from;
     std::optional<DateTime> to;
 
+    // --contest given: the Cabrillo export writes it instead of the template's own id.
+    bool contestGiven = false;
     CabrilloOptions cabrillo;
     EdiOptions edi;
 };

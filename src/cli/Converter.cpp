@@ -5,6 +5,7 @@
 #include "AppPaths.h"
 #include "AppStorage.h"
 #include "AtomicFileWriter.h"
+#include "CabrilloHeader.h"
 #include "CabrilloWriter.h"
 #include "CodePage.h"
 #include "ConvertArguments.h"
@@ -199,10 +200,60 @@ void Converter::writeCabrillo(const QsoSource& records)
     // A template that cannot be read ends the export before the file is begun.
     const CabrilloTemplate mapping
         = CabrilloTemplate::load(options.templatePath, m_document->codePage());
+    // A field line that does not read is the template's fault, told before any missing value;
+    // an empty log never reads the fields.
+    if (records.size() > 0)
+        mapping.columns();
+    const CabrilloLogFacts facts = CabrilloLogFacts::of(records, mapping.rules(), m_station);
+    // As the dialog proposes it.
+    if (!m_request.contestGiven)
+        options.contestName = facts.contestId;
+    checkCabrilloValues(options, mapping, facts);
     AtomicFileWriter file(path);
     CabrilloWriter::write(file, records, m_document->codePage(), m_station, options, mapping);
     file.commit();
     reportWritten(path, records.size());
+}
+
+void Converter::checkCabrilloValues(const CabrilloOptions& options,
+    const CabrilloTemplate& mapping,
+    const CabrilloLogFacts& facts) const
+{
+    const CabrilloRules& rules = mapping.rules();
+    const QString name = QFileInfo(mapping.fileName()).fileName();
+    const auto optionOf = [](const QString& tag) {
+        static const QHash<QString, QString> options { { "CONTEST", "--contest" },
+            { "LOCATION", "--location" }, { "CLAIMED-SCORE", "--claimed-score" },
+            { "OPERATORS", "--operators" }, { "CLUB", "--club" }, { "CALLSIGN", "--call" },
+            { "GRID-LOCATOR", "--locator" } };
+        if (tag.startsWith(u"CATEGORY-"))
+            return QStringLiteral("--") + tag.toLower();
+        // The station's own data, which only the settings file holds.
+        return options.value(tag, tag + QStringLiteral(" (the station data of the settings)"));
+    };
+    // The dialog offers only these; the file must not say what the window cannot.
+    if (rules.location() == CabrilloRules::Location::None && !options.location.isEmpty()) {
+        throw UsageError(QStringLiteral("scriblog-convert: --location: the contest of %1 has no "
+                                        "LOCATION (see scriblog-convert cabrillo --help)")
+                             .arg(name));
+    }
+    for (const QString& tag : CabrilloRules::categoryTags()) {
+        const QString value = options.category(tag);
+        const QStringList allowed = rules.allowed(tag);
+        if (!value.isEmpty() && !allowed.contains(value)) {
+            throw UsageError(QStringLiteral("scriblog-convert: %1: the contest of %2 does not "
+                                            "take '%3'; it takes %4")
+                                 .arg(optionOf(tag), name, value, allowed.join(u", ")));
+        }
+    }
+    QStringList lacking;
+    for (const QString& tag : CabrilloHeader::missing(m_station, options, rules, facts))
+        lacking << optionOf(tag);
+    if (!lacking.isEmpty()) {
+        throw UsageError(QStringLiteral("scriblog-convert: the contest of %1 needs %2 (see "
+                                        "scriblog-convert cabrillo --help)")
+                             .arg(name, lacking.join(u", ")));
+    }
 }
 
 void Converter::writeEdi(const QsoSource& records)

@@ -9,6 +9,8 @@
 #include <memory>
 
 class AppError;
+class CabrilloTemplate;
+struct CabrilloLogFacts;
 class IniFile;
 class LogDocument;
 class QTextStream;
@@ -39,6 +41,11 @@ private:
     int execute();
     void writeAdif(const QsoSource& records);
     void writeCabrillo(const QsoSource& records);
+    // What the dialog would not let through: a value the template's contest does not take, or
+    // a value it requires that is missing. Throws UsageError naming each.
+    void checkCabrilloValues(const CabrilloOptions& options,
+        const CabrilloTemplate& mapping,
+        const CabrilloLogFacts& facts) const;
     void writeEdi(const QsoSource& records);
     int check(const QsoSource& records);
 

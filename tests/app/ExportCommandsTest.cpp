@@ -59,6 +59,7 @@ private Q_SLOTS:
     void aFileNameTypedIntoTheDialog_data();
     void aFileNameTypedIntoTheDialog();
     void cabrilloWithoutAnyTemplateSaysSo();
+    void cabrilloKeepsOperatorsAndClubAndTakesNameAndEmailFromTheOptions();
     void mapGoesToTheServiceWhenOneIsSet();
     void mapWritesItsOwnPageByDefault();
     void mapStopsWhenThePendingRecordIsRefused();
@@ -315,6 +316,7 @@ void ExportCommandsTest::cabrilloWithABrokenTemplateSaysWhyAndLeavesNoFile()
     const bool opened = withDialog<TExportCBR>("aExportCabrillo", [](TExportCBR& d) {
         QCOMPARE(d.cbFormat()->currentText(), QStringLiteral("Broken.txt")); // listed first
         QCOMPARE(d.cbFormat()->itemText(1), QStringLiteral("Example.txt"));
+        typeInto(d.categoryList(QStringLiteral("CATEGORY-POWER")), "LOW");
         QTest::mouseClick(d.btnOk(), Qt::LeftButton);
     });
     QVERIFY(opened);
@@ -490,11 +492,55 @@ void ExportCommandsTest::cabrilloWithoutAnyTemplateSaysSo()
     post({ "16.03.2024", "12:05", "DL1ABC", "", "CW", "599", "7", "", "3.5" });
     const bool opened = withDialog<TExportCBR>("aExportCabrillo", [](TExportCBR& d) {
         QCOMPARE(d.cbFormat()->count(), 0);
+        typeInto(d.categoryList(QStringLiteral("CATEGORY-POWER")), "LOW");
         QTest::mouseClick(d.btnOk(), Qt::LeftButton);
     });
     QVERIFY(opened);
     QCOMPARE(prompts.errors(), QStringList { "Cabrillo: No QSO line template was chosen" });
     QVERIFY(QDir(m_documents->path()).isEmpty());
+}
+
+void ExportCommandsTest::cabrilloKeepsOperatorsAndClubAndTakesNameAndEmailFromTheOptions()
+{
+    StationData station;
+    station.call = QStringLiteral("UA3ABC");
+    station.locator = QStringLiteral("KO85TS");
+    station.name = QStringLiteral("Ivan Petrov");
+    station.email = QStringLiteral("ua3abc@example.org");
+    setStation(station);
+    post({ "16.03.2024", "12:05", "DL1ABC", "", "CW", "599", "7", "", "3.5" });
+    post({ "16.03.2024", "13:35", "OK1XYZ", "", "CW", "599", "8", "", "3.5" });
+
+    bool opened = withDialog<TExportCBR>("aExportCabrillo", [](TExportCBR& d) {
+        QVERIFY(d.leOperators()->text().isEmpty());
+        DialogKeys::clickItem(d.cbFormat(), "Example.txt");
+        typeInto(d.categoryList(QStringLiteral("CATEGORY-POWER")), "QRP");
+        typeInto(d.leOperators(), "UA3ABC RA3XYZ");
+        typeInto(d.leClub(), "Russian Contest Club");
+        typeInto(d.leClaimedScore(), "1234");
+        QTest::mouseClick(d.btnOk(), Qt::LeftButton);
+    });
+    QVERIFY(opened);
+    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(" | ")));
+    const QByteArray file = readAll(documents("UA3ABC.cbr"));
+    for (const char* line :
+        { "CATEGORY-POWER: QRP\r\n", "CLAIMED-SCORE: 1234\r\n", "CLUB: Russian Contest Club\r\n",
+            "EMAIL: ua3abc@example.org\r\n", "GRID-LOCATOR: KO85TS\r\n", "NAME: Ivan Petrov\r\n",
+            "OPERATORS: UA3ABC RA3XYZ\r\n", "OFFTIME: 2024-03-16 1205 2024-03-16 1335\r\n" })
+        QVERIFY2(file.contains(line), line);
+    QVERIFY(!file.contains("LOCATION:"));
+
+    // The next export starts from the operators and the club; the rest starts afresh.
+    QVERIFY(QFile::remove(documents("UA3ABC.cbr")));
+    opened = withDialog<TExportCBR>("aExportCabrillo", [](TExportCBR& d) {
+        QCOMPARE(d.leOperators()->text(), QStringLiteral("UA3ABC RA3XYZ"));
+        QCOMPARE(d.leClub()->text(), QStringLiteral("Russian Contest Club"));
+        QVERIFY(d.leClaimedScore()->text().isEmpty());
+        QCOMPARE(d.categoryList(QStringLiteral("CATEGORY-POWER"))->currentIndex(), -1);
+    });
+    QVERIFY(opened);
+    QCOMPARE(w->appStorage().readString("ExportCBR", "leClub_Text"),
+        QStringLiteral("Russian Contest Club"));
 }
 
 void ExportCommandsTest::mapGoesToTheServiceWhenOneIsSet()

@@ -244,6 +244,8 @@ void ReplaceFileTest::cabrilloOkOnAFileThatExistsStaysInTheDialogUntilYes()
         [&](TExportCBR& d) {
             QCOMPARE(d.fileName(), earlier);
             d.leContestName()->setText(QStringLiteral("HF"));
+            // OK waits for the power category.
+            QTest::keyClick(d.categoryList(QStringLiteral("CATEGORY-POWER")), Qt::Key_L);
             prompts.answerNo();
             QTest::mouseClick(d.btnOk(), Qt::LeftButton);
             stayed = d.isVisible() && QApplication::activeModalWidget() == &d;

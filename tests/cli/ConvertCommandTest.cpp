@@ -106,14 +106,18 @@ const ConvertCase kCases[] = {
         0, "vhf_144.csv: 6 QSO(s) written to entry.edi\n", "", "entry.edi",
         "cli/vhf_144_factor2.edi" },
     { "CabrilloWithTemplateNameAndCategories",
-        { "cabrillo", kVhf, "--ini", kIni, "--template", "ARRL-VHF", "--contest", "ARRL-VHF-JUN",
+        { "cabrillo", kVhf, "--ini", kIni, "--template", "ARRL-VHF", "--contest", "ARRL-VHF-SEP",
             "--category-band", "2m", "--category-operator", "single-op", "--category-time",
-            "6-HOURS", "--call", "UA3ABC", "--soapbox", "Paper log typed" },
+            "6-HOURS", "--category-mode", "mixed", "--category-power", "qrp", "--category-station",
+            "portable", "--location", "DX", "--operators", "UA3ABC RA3XYZ", "--club",
+            "Russian Contest Club", "--claimed-score", "30", "--call", "UA3ABC", "--soapbox",
+            "Paper log typed" },
         0, "vhf_144.csv: 6 QSO(s) written to UA3ABC.cbr\n", "", "UA3ABC.cbr",
         "cli/vhf_144_arrl_vhf.cbr" },
     { "CabrilloWithTemplatePathAndOfftime",
         { "cabrillo", kVhf, "--ini", kIni, "--template", "data:cli/serial.txt", "--from",
-            "2024-05-04 14:00", "--to", "2024-05-05T02:00", "-o", "out.log" },
+            "2024-05-04 14:00", "--to", "2024-05-05T02:00", "--category-power", "HIGH", "-o",
+            "out.log" },
         0, "vhf_144.csv: 6 QSO(s) written to out.log\n", "", "out.log", "cli/vhf_144_serial.cbr" },
 
     // The check: problems in record order, a summary line; exit 1 only when an export stops.
@@ -170,6 +174,38 @@ const ConvertCase kCases[] = {
         { "cabrillo", kVhf, "--template", "CQ-WW", "--category-power", "QRO" }, 2, "",
         "scriblog-convert: --category-power does not take 'QRO'; it takes HIGH, LOW, QRP\n", "",
         "" },
+    // What the template's contest asks for, named option by option, before anything is written.
+    { "TheValuesTheContestRequires", { "cabrillo", kVhf, "--ini", kIni, "--template", "ARRL-VHF" },
+        2, "",
+        "scriblog-convert: the contest of ARRL-VHF.txt needs --category-band, --category-mode, "
+        "--category-operator, --category-power, --category-station, --location (see "
+        "scriblog-convert cabrillo --help)\n",
+        "", "" },
+    { "TheValuesTheContestRequiresFromTheSettings",
+        { "cabrillo", kVhf, "--ini", "data:cli/station_without_name.ini", "--template",
+            "data:cli/needs_station.txt", "--category-power", "LOW", "--contest", "", "--locator",
+            "" },
+        2, "",
+        "scriblog-convert: the contest of needs_station.txt needs --claimed-score, --contest, "
+        "--locator, NAME (the station data of the settings) (see scriblog-convert cabrillo "
+        "--help)\n",
+        "", "" },
+    { "AValueTheContestDoesNotTake",
+        { "cabrillo", kVhf, "--ini", kIni, "--template", "ARRL-VHF", "--category-band", "80m" }, 2,
+        "",
+        "scriblog-convert: --category-band: the contest of ARRL-VHF.txt does not take '80M'; it "
+        "takes ALL, 6M, 2M, 222, 432, 902, 1.2G, 2.3G, 3.4G, 5.7G, 10G, 24G, 47G, 75G, 122G, "
+        "134G, 241G, Light, VHF-3-BAND, VHF-FM-ONLY\n",
+        "", "" },
+    { "ALocationTheContestHasNot",
+        { "cabrillo", kVhf, "--ini", kIni, "--template", "RDXC-other-station", "--location", "MO" },
+        2, "",
+        "scriblog-convert: --location: the contest of RDXC-other-station.txt has no LOCATION (see "
+        "scriblog-convert cabrillo --help)\n",
+        "", "" },
+    { "AClaimedScoreThatIsNoWholeNumber",
+        { "cabrillo", kVhf, "--template", "CQ-WW", "--claimed-score", "12 345" }, 2, "",
+        "scriblog-convert: --claimed-score takes a whole number, not '12 345'\n", "", "" },
     { "ABandFactorThatIsNoWholeNumber", { "edi", kVhf, "--band-factor", "1.5" }, 2, "",
         "scriblog-convert: --band-factor takes a whole number, not '1.5'\n", "", "" },
     { "ADateThatDoesNotRead", { "edi", kVhf, "--from", "04.05.2024" }, 2, "",
@@ -224,7 +260,10 @@ TEST(ConvertCommandFiles, NoClobberKeepsEveryExportsFileAndSaysWhich)
     const ClobberCase cases[] = {
         { "adif", "UA3ABC-P.adi", {} },
         { "edi", "entry.edi", { "-o", "entry" } },
-        { "cabrillo", "UA3ABC-P.cbr", { "--template", "ARRL-VHF" } },
+        { "cabrillo", "UA3ABC-P.cbr",
+            { "--template", "ARRL-VHF", "--location", "DX", "--category-band", "2M",
+                "--category-mode", "MIXED", "--category-operator", "SINGLE-OP", "--category-power",
+                "LOW", "--category-station", "FIXED" } },
     };
     for (const ClobberCase& c : cases) {
         SCOPED_TRACE(c.command);
@@ -298,7 +337,8 @@ TEST(ConvertCommandFiles, TheSettingsAndTemplatesBesideTheProgramAreTheDefault)
         { QStringLiteral("cabrillo"), ConvertRun::fixture(QStringLiteral("cli/vhf_144.csv")),
             QStringLiteral("--template"), QStringLiteral("Serial"), QStringLiteral("--from"),
             QStringLiteral("2024-05-04 14:00"), QStringLiteral("--to"),
-            QStringLiteral("2024-05-05 02:00") },
+            QStringLiteral("2024-05-05 02:00"), QStringLiteral("--category-power"),
+            QStringLiteral("HIGH") },
         work, program);
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
     EXPECT_EQ(ConvertRun::readBytes(QDir(work).filePath(QStringLiteral("UA3ABC-P.cbr"))),
@@ -346,8 +386,8 @@ TEST(ConvertCommandFiles, AnInstalledProgramReadsTheShareFolderAndTheUsersFolder
             { QStringLiteral("cabrillo"), ConvertRun::fixture(QStringLiteral("cli/vhf_144.csv")),
                 QStringLiteral("--template"), QString::fromLatin1(name), QStringLiteral("--from"),
                 QStringLiteral("2024-05-04 14:00"), QStringLiteral("--to"),
-                QStringLiteral("2024-05-05 02:00"), QStringLiteral("-o"),
-                QStringLiteral("out.cbr") },
+                QStringLiteral("2024-05-05 02:00"), QStringLiteral("--category-power"),
+                QStringLiteral("HIGH"), QStringLiteral("-o"), QStringLiteral("out.cbr") },
             home, program);
         EXPECT_EQ(result.exitCode, 0) << name << ": " << result.err.toStdString();
         EXPECT_EQ(ConvertRun::readBytes(QDir(home).filePath(QStringLiteral("out.cbr"))),

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 // The window's export commands and scriblog-convert write the same bytes for the same log,
@@ -23,13 +24,14 @@ private Q_SLOTS:
     void cleanup();
 
     void adif();
-    void cabrilloWithTheDialogsDefaults();
+    void cabrilloWithATemplateOfFieldsAlone();
+    void cabrilloWithAContestsHeaderRules();
     void ediWithTheDialogsDefaults();
 
 private:
     void trigger(const char* name) { w->action(QString::fromLatin1(name))->trigger(); }
-    // Runs the command and confirms the dialog it opens with Enter.
-    bool confirmDialogOf(const char* command);
+    // Runs the command, lets fill type into the dialog it opens and confirms it with Enter.
+    bool confirmDialogOf(const char* command, const std::function<void(QWidget*)>& fill = {});
     QByteArray converted(const QStringList& arguments, const QString& written) const;
 
     std::unique_ptr<QTemporaryDir> m_program;
@@ -54,8 +56,8 @@ void ConvertMatchesWindowTest::init()
     QVERIFY(QFile::copy(ConvertRun::fixture(QStringLiteral("cli/station.ini")),
         m_program->filePath("Scriblog.ini")));
     QVERIFY(QDir(m_program->path()).mkdir("Cabrillo"));
-    QVERIFY(QFile::copy(
-        built.filePath("Cabrillo/ARRL-VHF.txt"), m_program->filePath("Cabrillo/ARRL-VHF.txt")));
+    for (const char* name : { "Cabrillo/ARRL-VHF.txt", "Cabrillo/Generic-serial.txt" })
+        QVERIFY(QFile::copy(built.filePath(name), m_program->filePath(name)));
 
     QVERIFY(createWindow(MainWindowServices { .configFolder = m_program->path(),
         .programFolder = m_program->path(),
@@ -76,7 +78,8 @@ void ConvertMatchesWindowTest::cleanup()
     m_program.reset();
 }
 
-bool ConvertMatchesWindowTest::confirmDialogOf(const char* command)
+bool ConvertMatchesWindowTest::confirmDialogOf(
+    const char* command, const std::function<void(QWidget*)>& fill)
 {
     bool opened = false;
     QTimer timer;
@@ -91,6 +94,11 @@ bool ConvertMatchesWindowTest::confirmDialogOf(const char* command)
         if (!up)
             return;
         opened = true;
+        if (fill) {
+            fill(dialog);
+            // Enter where the user starts, in the contest's id.
+            dialog->findChild<QWidget*>(QStringLiteral("leContestName"))->setFocus();
+        }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         if (dialog->isVisible())
             dialog->close();
@@ -123,13 +131,64 @@ void ConvertMatchesWindowTest::adif()
     QCOMPARE(converted({ "adif" }, "UA3ABC-P.adi"), window);
 }
 
-void ConvertMatchesWindowTest::cabrilloWithTheDialogsDefaults()
+namespace {
+
+// Types into a control of the dialog as the user does: the focus put there, then the keys.
+void typeInto(QWidget* dialog, const char* name, const char* keys)
 {
-    QVERIFY(confirmDialogOf("aExportCabrillo"));
+    QWidget* control = dialog->findChild<QWidget*>(QString::fromLatin1(name));
+    QVERIFY2(control, name);
+    control->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(keys));
+}
+
+// Picks a template from the list with the keyboard.
+void chooseTemplate(QWidget* dialog, const char* keys) { typeInto(dialog, "cbFormat", keys); }
+
+} // namespace
+
+void ConvertMatchesWindowTest::cabrilloWithATemplateOfFieldsAlone()
+{
+    QVERIFY(confirmDialogOf("aExportCabrillo", [](QWidget* d) {
+        chooseTemplate(d, "G");
+        typeInto(d, "cbCPower", "L");
+    }));
     QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(" | ")));
     const QByteArray window = ConvertRun::readBytes(m_documents->filePath("UA3ABC-P.cbr"));
     QVERIFY(window.startsWith("START-OF-LOG: 3.0\r\n"));
-    QCOMPARE(converted({ "cabrillo", "--template", "ARRL-VHF" }, "UA3ABC-P.cbr"), window);
+    QVERIFY(window.contains("CATEGORY-POWER: LOW\r\n"));
+    QCOMPARE(converted({ "cabrillo", "--template", "Generic-serial", "--category-power", "low" },
+                 "UA3ABC-P.cbr"),
+        window);
+}
+
+void ConvertMatchesWindowTest::cabrilloWithAContestsHeaderRules()
+{
+    // The ARRL VHF template asks for LOCATION and five categories and counts the score itself;
+    // the contest's id is the one it proposes.
+    QVERIFY(confirmDialogOf("aExportCabrillo", [](QWidget* d) {
+        chooseTemplate(d, "A");
+        typeInto(d, "cbCBand", "2");
+        typeInto(d, "cbCMode", "M");
+        typeInto(d, "cbCOperator", "S");
+        typeInto(d, "cbCPower", "Q");
+        typeInto(d, "cbCStation", "R");
+        typeInto(d, "leLocation", "DX");
+        typeInto(d, "leOperators", "UA3ABC RA3XYZ");
+        typeInto(d, "leClub", "Russian Contest Club");
+    }));
+    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(" | ")));
+    const QByteArray window = ConvertRun::readBytes(m_documents->filePath("UA3ABC-P.cbr"));
+    for (const char* line : { "CATEGORY-BAND: 2M\r\n", "CATEGORY-STATION: ROVER\r\n",
+             "CONTEST: ARRL-VHF-JUN\r\n", "LOCATION: DX\r\n", "GRID-LOCATOR: KO85SS\r\n",
+             "CLAIMED-SCORE: 25\r\n", "OPERATORS: UA3ABC RA3XYZ\r\n" })
+        QVERIFY2(window.contains(line), line);
+    QCOMPARE(converted({ "cabrillo", "--template", "ARRL-VHF", "--category-band", "2M",
+                           "--category-mode", "MIXED", "--category-operator", "SINGLE-OP",
+                           "--category-power", "QRP", "--category-station", "ROVER", "--location",
+                           "DX", "--operators", "UA3ABC RA3XYZ", "--club", "Russian Contest Club" },
+                 "UA3ABC-P.cbr"),
+        window);
 }
 
 void ConvertMatchesWindowTest::ediWithTheDialogsDefaults()

@@ -83,6 +83,10 @@ TEST(ConvertMatchesWriter, CabrilloWithCategoriesAndTheDatesPreset)
     options.end = range.latest;
     options.categoryBand = QStringLiteral("2M");
     options.categoryPower = QStringLiteral("LOW");
+    options.categoryMode = QStringLiteral("SSB");
+    options.categoryOperator = QStringLiteral("SINGLE-OP");
+    options.categoryStation = QStringLiteral("ROVER");
+    options.location = QStringLiteral("DX");
     options.equipment = log.station.equipment;
     const CabrilloTemplate mapping = CabrilloTemplate::load(options.templatePath, log.codePage);
     ByteArraySink window;
@@ -93,7 +97,11 @@ TEST(ConvertMatchesWriter, CabrilloWithCategoriesAndTheDatesPreset)
                             QStringLiteral("--template"), QStringLiteral("ARRL-VHF.txt"),
                             QStringLiteral("--contest"), QStringLiteral("ARRL-VHF-JUN"),
                             QStringLiteral("--category-band"), QStringLiteral("2M"),
-                            QStringLiteral("--category-power"), QStringLiteral("LOW") },
+                            QStringLiteral("--category-power"), QStringLiteral("LOW"),
+                            QStringLiteral("--category-mode"), QStringLiteral("SSB"),
+                            QStringLiteral("--category-operator"), QStringLiteral("SINGLE-OP"),
+                            QStringLiteral("--category-station"), QStringLiteral("ROVER"),
+                            QStringLiteral("--location"), QStringLiteral("DX") },
                   QStringLiteral("UA3ABC-P.cbr")),
         window.bytes());
 }

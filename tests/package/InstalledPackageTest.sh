@@ -93,8 +93,11 @@ help=$(/usr/bin/scriblog-convert --help)
 for template in ARRL-VHF Own-VHF; do
     rm -f UA3ABC.cbr
     /usr/bin/scriblog-convert cabrillo "$source/tests/data/cli/vhf_144.csv" --template "$template" \
-        --contest ARRL-VHF-JUN --category-band 2m --category-operator single-op \
-        --category-time 6-HOURS --call UA3ABC --soapbox "Paper log typed" >"$work/convert.out" \
+        --contest ARRL-VHF-SEP --category-band 2m --category-operator single-op \
+        --category-time 6-HOURS --category-mode mixed --category-power qrp \
+        --category-station portable --location DX --operators "UA3ABC RA3XYZ" \
+        --club "Russian Contest Club" --claimed-score 30 --call UA3ABC \
+        --soapbox "Paper log typed" >"$work/convert.out" \
         2>"$work/convert.err" || fail "scriblog-convert with $template: $(cat "$work/convert.err")"
     [ "$(cat "$work/convert.out")" = "vhf_144.csv: 6 QSO(s) written to UA3ABC.cbr" ] ||
         fail "scriblog-convert with $template said: $(cat "$work/convert.out")"

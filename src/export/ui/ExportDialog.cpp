@@ -80,12 +80,13 @@ QComboBox* ExportDialog::newList(const QString& name, const QStringList& items)
     return list;
 }
 
-QGridLayout* ExportDialog::startLayout()
+QGridLayout* ExportDialog::startLayout(int columns)
 {
+    m_columns = columns;
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(12);
-    addCell(grid, 0, 0, m_lbFile, m_feFile, 2);
-    grid->addWidget(m_leContestName, 2, 0, 1, 2);
+    addCell(grid, 0, 0, m_lbFile, m_feFile, columns);
+    grid->addWidget(m_leContestName, 2, 0, 1, columns);
     return grid;
 }
 
@@ -99,12 +100,15 @@ void ExportDialog::addCell(
         label->setBuddy(control);
 }
 
-void ExportDialog::finishLayout(QGridLayout* grid, int nextRow)
+void ExportDialog::finishLayout(QGridLayout* grid, int nextRow, QWidget* besideButtons)
 {
     grid->addWidget(m_cbOpenFileAfterExport, nextRow, 0);
-    grid->addWidget(m_formatLink, nextRow, 1, Qt::AlignRight);
+    grid->addWidget(m_formatLink, nextRow, m_columns - 1, Qt::AlignRight);
     auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
+    if (besideButtons)
+        buttons->addWidget(besideButtons, 1);
+    else
+        buttons->addStretch(1);
     buttons->addWidget(m_btnOk);
     buttons->addWidget(m_btnCancel);
     auto* whole = new QVBoxLayout(this);

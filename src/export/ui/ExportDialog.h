@@ -71,16 +71,17 @@ protected:
     QLabel* newLabel(const QString& name);
     // A drop-down list that offers its items only and starts with nothing chosen.
     QComboBox* newList(const QString& name, const QStringList& items);
-    // Lays out the components in a grid of two columns, each control below its label; the
-    // caller adds its rows between the contest name and the foot.
-    QGridLayout* startLayout();
+    // Lays out the components in a grid of columns (two unless said), each control below its
+    // label; the caller adds its rows between the contest name and the foot.
+    QGridLayout* startLayout(int columns = 2);
     void addCell(QGridLayout* grid,
         int row,
         int column,
         QLabel* label,
         QWidget* control,
         int columnSpan = 1);
-    void finishLayout(QGridLayout* grid, int nextRow);
+    // besideButtons: a widget shown left of OK and Cancel (a hint about OK).
+    void finishLayout(QGridLayout* grid, int nextRow, QWidget* besideButtons = nullptr);
 
     void showEvent(QShowEvent* event) override;
     // Fills the dialog the first time it is shown; the file is proposed in the documents
@@ -107,5 +108,6 @@ private:
     QPushButton* m_btnOk = nullptr;
     QPushButton* m_btnCancel = nullptr;
     QString m_confirmedFile;
+    int m_columns = 2;
     bool m_shown = false;
 };

@@ -118,7 +118,10 @@ void ExportDialogLanguageTest::aFileWithoutTheDialogGetsItsKeysInOrder_data()
                                << QStringList { "lbFile", "leContestName", "lbFormat",
                                       "lbDateBegin", "lbDateEnd", "lbCategoryAssisted", "lbCBand",
                                       "lbCMode", "lbCOperator", "lbCPower", "lbCStation", "lbCTime",
-                                      "lbCTransmiter", "lbCOverlay", "lbEquipment",
+                                      "lbCTransmiter", "lbCOverlay", "leLocation", "leClaimedScore",
+                                      "leOperators", "leClub", "lbEquipment", "lbLocationSection",
+                                      "lbLocationDistrict", "lbLocationIsland", "lbLocationCounty",
+                                      "lbMissingInDialog", "lbMissingInOptions",
                                       "cbOpenFileAfterExport", "lbFormatCBR", "btnOk",
                                       "btnCancel" };
     QTest::newRow("ExportEDI") << "ExportEDI"

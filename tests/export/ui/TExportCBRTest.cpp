@@ -3,6 +3,7 @@
 #include "FileNameEdit.h"
 #include "LabelledEdit.h"
 #include "LinkLabel.h"
+#include "QsoSource.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
@@ -33,6 +34,10 @@ private Q_SLOTS:
     void anEmptyOrMissingFolderLeavesNoTemplateChosen();
     void whatTheUserChoosesIsWhatTheWriterGets();
     void untouchedListsGiveEmptyCategories();
+    void okWaitsForThePowerCategory();
+    void aTemplateWithRulesAsksWhatItsContestNeeds();
+    void theProposedContestFollowsTheTemplateUntilTyped();
+    void rulesThatDoNotReadStopOkWithTheirReason();
     void anEmptyLogShowsDayZeroAndGivesItBack();
     void browseAsksBeforeOverwritingAndTakesTheChosenFile();
     void cancelledBrowseKeepsTheFileName();
@@ -44,6 +49,9 @@ private Q_SLOTS:
 
 private:
     TExportCBR& open(const QStringList& folders = {});
+    // Picks LOW from the power list with the keyboard, the one value OK waits for.
+    static void choosePower(TExportCBR& d);
+    QString writeTemplate(const QString& name, const QByteArray& text);
 
     static inline const QString kFormatPage = QStringLiteral("https://wwrof.org/cabrillo/");
     std::unique_ptr<DialogServices> m_services;
@@ -59,7 +67,8 @@ void TExportCBRTest::init()
     for (const char* name : { "CQ-WW.txt", "ARRL-DX.txt", "Generic-serial.txt" })
         QVERIFY(makeEntry(m_templates->path(), QString::fromLatin1(name)));
     m_window = std::make_unique<QMainWindow>();
-    m_window->setGeometry(100, 80, 1000, 800);
+    // Within the offscreen screen (800 x 800), so that nothing clamps the dialog's place.
+    m_window->setGeometry(0, 0, 800, 760);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 }
@@ -84,6 +93,22 @@ TExportCBR& TExportCBRTest::open(const QStringList& folders)
     return *m_dialog;
 }
 
+void TExportCBRTest::choosePower(TExportCBR& d)
+{
+    DialogKeys::focus(d.categoryList("CATEGORY-POWER"));
+    DialogKeys::type("L");
+    QCOMPARE(d.categoryList("CATEGORY-POWER")->currentText(), QStringLiteral("LOW"));
+}
+
+QString TExportCBRTest::writeTemplate(const QString& name, const QByteArray& text)
+{
+    QFile file(QDir(m_templates->path()).filePath(name));
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(text);
+    return file.fileName();
+}
+
 void TExportCBRTest::opensWithItsPresets()
 {
     TExportCBR& d = open();
@@ -101,11 +126,12 @@ void TExportCBRTest::opensWithItsPresets()
     QVERIFY(d.leContestName()->text().isEmpty());
 
     // The components the language file names, each a child of the dialog.
-    for (const char* name : { "lbFile", "feFile", "leContestName", "lbFormat", "cbFormat",
-             "lbDateBegin", "dpeDateBegin", "lbDateEnd", "dpeDateEnd", "lbCategoryAssisted",
-             "lbCBand", "lbCMode", "lbCOperator", "lbCPower", "lbCStation", "lbCTime",
-             "lbCTransmiter", "lbCOverlay", "lbEquipment", "memEquipment", "cbOpenFileAfterExport",
-             "lbFormatCBR", "btnOk", "btnCancel" })
+    for (const char* name :
+        { "lbFile", "feFile", "leContestName", "lbFormat", "cbFormat", "lbDateBegin",
+            "dpeDateBegin", "lbDateEnd", "dpeDateEnd", "lbCategoryAssisted", "lbCBand", "lbCMode",
+            "lbCOperator", "lbCPower", "lbCStation", "lbCTime", "lbCTransmiter", "lbCOverlay",
+            "leLocation", "leClaimedScore", "leOperators", "leClub", "lbEquipment", "memEquipment",
+            "lbMissing", "cbOpenFileAfterExport", "lbFormatCBR", "btnOk", "btnCancel" })
         QVERIFY2(d.findChild<QWidget*>(QString::fromLatin1(name)), name);
     for (QLabel* label : d.findChildren<QLabel*>())
         QCOMPARE(label->textFormat(), Qt::PlainText);
@@ -273,18 +299,157 @@ void TExportCBRTest::whatTheUserChoosesIsWhatTheWriterGets()
 void TExportCBRTest::untouchedListsGiveEmptyCategories()
 {
     TExportCBR& d = open();
+    choosePower(d);
+    DialogKeys::focus(d.leContestName());
     DialogKeys::key(Qt::Key_Return); // the default button
     QCOMPARE(d.result(), int(QDialog::Accepted));
     const CabrilloOptions o = d.options();
-    for (const QString& category :
-        { o.categoryAssisted, o.categoryBand, o.categoryMode, o.categoryOperator, o.categoryPower,
-            o.categoryStation, o.categoryTime, o.categoryTransmitter, o.categoryOverlay })
+    for (const QString& category : { o.categoryAssisted, o.categoryBand, o.categoryMode,
+             o.categoryOperator, o.categoryStation, o.categoryTime, o.categoryTransmitter,
+             o.categoryOverlay, o.location, o.claimedScore, o.operators, o.club })
         QVERIFY(category.isEmpty());
+    QCOMPARE(o.categoryPower, QStringLiteral("LOW"));
     QCOMPARE(o.templatePath, QDir(m_templates->path()).filePath("ARRL-DX.txt"));
     QVERIFY(o.contestName.isEmpty());
     QVERIFY(o.openFileAfterExport);
     QCOMPARE(o.begin, DateTime::fromDateAndTime(QDate(2024, 6, 15), QTime(14, 0)));
     QCOMPARE(o.end, DateTime::fromDateAndTime(QDate(2024, 6, 16), QTime(13, 59)));
+}
+
+void TExportCBRTest::okWaitsForThePowerCategory()
+{
+    TExportCBR& d = open();
+    // Robots take a log without it as one of high power.
+    QVERIFY(!d.btnOk()->isEnabled());
+    QVERIFY2(d.lbMissing()->text().contains("lbCPower"), qPrintable(d.lbMissing()->text()));
+    QVERIFY(d.lbMissing()->isVisible());
+    DialogKeys::focus(d.leContestName());
+    DialogKeys::key(Qt::Key_Return);
+    QVERIFY(d.isVisible());
+    QCOMPARE(d.result(), int(QDialog::Rejected));
+    choosePower(d);
+    QVERIFY(d.btnOk()->isEnabled());
+    QVERIFY(d.lbMissing()->text().isEmpty());
+    QTest::mouseClick(d.btnOk(), Qt::LeftButton);
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+}
+
+void TExportCBRTest::aTemplateWithRulesAsksWhatItsContestNeeds()
+{
+    writeTemplate("VHF.txt",
+        "FREQ:5\r\nCALL:13\r\nGRID:4\r\n[Contest]\r\nContest=ARRL-VHF-JUN\r\n"
+        "Location=section\r\nRequired=CONTEST LOCATION CATEGORY-BAND\r\n"
+        "CATEGORY-BAND=ALL 6M 2M\r\nCATEGORY-MODE=MIXED\r\nCATEGORY-POWER=LOW QRP\r\n"
+        "Score=computed\r\nMultiplier=GRID\r\n");
+    writeTemplate("Island.txt", "CALL:13\r\n[Contest]\r\nContest=RSGB-IOTA\r\nLocation=none\r\n");
+    QsoRecord a;
+    a.setText(Field::Call, u"W2ABC");
+    a.setText(Field::GridSquare, u"FN31pr");
+    QsoRecord b = a;
+    b.setText(Field::Call, u"K1XYZ");
+    b.setText(Field::GridSquare, u"FN42");
+    const std::vector<QsoRecord> log { a, b };
+    const SpanQsoSource records(log);
+    TExportCBR& d = open();
+    d.setLog(&records, nullptr);
+    DialogKeys::clickItem(d.cbFormat(), "VHF.txt");
+
+    // The contest's id, the lists it allows (its one mode chosen), LOCATION asked as a section,
+    // the counted score where a typed one would go.
+    QCOMPARE(d.leContestName()->text(), QStringLiteral("ARRL-VHF-JUN"));
+    QStringList bands;
+    for (int i = 0; i < d.categoryList("CATEGORY-BAND")->count(); ++i)
+        bands << d.categoryList("CATEGORY-BAND")->itemText(i);
+    QCOMPARE(bands, (QStringList { "ALL", "6M", "2M" }));
+    QCOMPARE(d.categoryList("CATEGORY-MODE")->currentText(), QStringLiteral("MIXED"));
+    QCOMPARE(d.categoryList("CATEGORY-POWER")->count(), 2);
+    QVERIFY(d.leLocation()->isEnabled());
+    QCOMPARE(d.leLocation()->lineEdit()->placeholderText(), QStringLiteral("lbLocationSection"));
+    QCOMPARE(d.leClaimedScore()->lineEdit()->placeholderText(), QStringLiteral("4"));
+    QVERIFY(!d.btnOk()->isEnabled());
+    for (const char* missing : { "lbCBand", "lbCPower", "leLocation" })
+        QVERIFY2(d.lbMissing()->text().contains(missing), qPrintable(d.lbMissing()->text()));
+    QVERIFY(!d.lbMissing()->text().contains("lbCMode"));
+
+    using namespace DialogKeys;
+    tabTo(d.categoryList("CATEGORY-BAND"));
+    type("2");
+    tabTo(d.categoryList("CATEGORY-POWER"));
+    type("Q");
+    QVERIFY(!d.btnOk()->isEnabled());
+    tabTo(d.leLocation());
+    type("DX");
+    QVERIFY(d.btnOk()->isEnabled());
+    QVERIFY(d.lbMissing()->text().isEmpty());
+    // A typed score is digits only.
+    tabTo(d.leClaimedScore());
+    type("12a3");
+    QCOMPARE(d.leClaimedScore()->text(), QStringLiteral("123"));
+    tabTo(d.leOperators());
+    type("UA3ABC RA3XYZ");
+    tabTo(d.leClub());
+    type("RCC");
+    // An emptied contest id is missing again.
+    tabTo(d.leContestName());
+    key(Qt::Key_A, Qt::ControlModifier);
+    key(Qt::Key_Delete);
+    QVERIFY(!d.btnOk()->isEnabled());
+    type("ARRL-VHF-SEP");
+    QVERIFY(d.btnOk()->isEnabled());
+
+    // A template whose contest has no LOCATION leaves the edit closed; the typed id stays.
+    clickItem(d.cbFormat(), "Island.txt");
+    QVERIFY(!d.leLocation()->isEnabled());
+    QCOMPARE(d.leContestName()->text(), QStringLiteral("ARRL-VHF-SEP"));
+    QVERIFY(d.options().location.isEmpty());
+    clickItem(d.cbFormat(), "VHF.txt");
+    QCOMPARE(d.categoryList("CATEGORY-POWER")->currentText(), QStringLiteral("QRP"));
+    QCOMPARE(d.categoryList("CATEGORY-BAND")->currentText(), QStringLiteral("2M"));
+
+    QTest::mouseClick(d.btnOk(), Qt::LeftButton);
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    const CabrilloOptions o = d.options();
+    QCOMPARE(o.contestName, QStringLiteral("ARRL-VHF-SEP"));
+    QCOMPARE(o.location, QStringLiteral("DX"));
+    QCOMPARE(o.categoryBand, QStringLiteral("2M"));
+    QCOMPARE(o.categoryPower, QStringLiteral("QRP"));
+    QCOMPARE(o.categoryMode, QStringLiteral("MIXED"));
+    QCOMPARE(o.claimedScore, QStringLiteral("123"));
+    QCOMPARE(o.operators, QStringLiteral("UA3ABC RA3XYZ"));
+    QCOMPARE(o.club, QStringLiteral("RCC"));
+}
+
+void TExportCBRTest::theProposedContestFollowsTheTemplateUntilTyped()
+{
+    writeTemplate(
+        "A.txt", "CALL:13\r\n[Contest]\r\nContest=CQ-WPX-SSB\r\nContest.CW=CQ-WPX-CW\r\n");
+    writeTemplate("B.txt", "CALL:13\r\n[Contest]\r\nContest=RDXC\r\n");
+    QsoRecord cw;
+    cw.setText(Field::Mode, u"CW");
+    const std::vector<QsoRecord> log { cw, cw };
+    const SpanQsoSource records(log);
+    TExportCBR& d = open();
+    d.setLog(&records, nullptr);
+    DialogKeys::clickItem(d.cbFormat(), "A.txt");
+    QCOMPARE(d.leContestName()->text(), QStringLiteral("CQ-WPX-CW")); // a CW log
+    DialogKeys::clickItem(d.cbFormat(), "B.txt");
+    QCOMPARE(d.leContestName()->text(), QStringLiteral("RDXC"));
+    DialogKeys::clickItem(d.cbFormat(), "CQ-WW.txt"); // fields alone: no id
+    QVERIFY(d.leContestName()->text().isEmpty());
+}
+
+void TExportCBRTest::rulesThatDoNotReadStopOkWithTheirReason()
+{
+    writeTemplate("Bad.txt", "CALL:13\r\n[Contest]\r\nSponsor=CQ\r\n");
+    TExportCBR& d = open();
+    choosePower(d);
+    QVERIFY(d.btnOk()->isEnabled());
+    DialogKeys::clickItem(d.cbFormat(), "Bad.txt");
+    QVERIFY(!d.btnOk()->isEnabled());
+    QCOMPARE(d.lbMissing()->text(),
+        QStringLiteral("Bad.txt, line 3: Error Cabrillo contest rules - unknown key Sponsor"));
+    DialogKeys::clickItem(d.cbFormat(), "CQ-WW.txt");
+    QVERIFY(d.btnOk()->isEnabled());
 }
 
 void TExportCBRTest::anEmptyLogShowsDayZeroAndGivesItBack()
@@ -326,6 +491,7 @@ void TExportCBRTest::cancelledBrowseKeepsTheFileName()
 void TExportCBRTest::aFileRefusedAtTheBrowseIsProposedAgain()
 {
     TExportCBR& d = open();
+    choosePower(d);
     const QString chosen = QDir(m_services->documents.path()).filePath("contest/rdxc.cbr");
     // No to the first choice: the save dialog opens again at that name; Yes to the second.
     m_services->fileAnswers = { false, true };
@@ -348,6 +514,7 @@ void TExportCBRTest::aFileRefusedAtTheBrowseIsProposedAgain()
 void TExportCBRTest::okOnAFileRefusedKeepsTheDialogOpen()
 {
     TExportCBR& d = open();
+    choosePower(d);
     const QString proposed = d.fileName();
     m_services->fileAnswers = { false };
     QTest::mouseClick(d.btnOk(), Qt::LeftButton);
