@@ -13,7 +13,7 @@ shift 2 2>/dev/null || shift $#
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
     targets=(fuzz_log_reader fuzz_settings_ini fuzz_language_ini fuzz_cabrillo_template
-        fuzz_locator fuzz_journal_reader)
+        fuzz_locator fuzz_journal_reader fuzz_adif_reader)
 fi
 root=$(cd "$(dirname "$0")/.." && pwd)
 work=$(dirname "$bin")
@@ -27,6 +27,7 @@ seeds_for() {
         fuzz_cabrillo_template) echo "$root/data/Cabrillo $root/tests/data/cli" ;;
         fuzz_locator) echo "" ;;
         fuzz_journal_reader) echo "$root/tests/data/journal" ;;
+        fuzz_adif_reader) echo "$root/tests/data/adif $root/tests/data/export" ;;
     esac
 }
 
