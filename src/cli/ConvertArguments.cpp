@@ -20,8 +20,9 @@ enum CommandSet : unsigned {
     Cabrillo = 1U << 1,
     Edi = 1U << 2,
     Check = 1U << 3,
+    Import = 1U << 4,
     Exports = Adif | Cabrillo | Edi,
-    All = Exports | Check,
+    All = Exports | Check | Import,
 };
 
 unsigned bitOf(Command command)
@@ -35,6 +36,8 @@ unsigned bitOf(Command command)
         return Edi;
     case Command::Check:
         return Check;
+    case Command::Import:
+        return Import;
     }
     return 0;
 }
@@ -48,13 +51,16 @@ struct CommandName
 };
 
 const CommandName kCommands[] = {
-    { Command::Adif, "adif", "LOG.csv [-o OUT.adi]", "write the log as an ADIF file" },
+    { Command::Adif, "adif", "LOG.csv [--adif3 [--contest-id ID]] [-o OUT.adi]",
+        "write the log as an ADIF file" },
     { Command::Cabrillo, "cabrillo", "LOG.csv --template NAME [options] [-o OUT.cbr]",
         "write the log as a Cabrillo file" },
     { Command::Edi, "edi", "LOG.csv [options] [-o OUT.edi]",
         "write a one-band log as an EDI (REG1TEST) file" },
     { Command::Check, "check", "LOG.csv [options]",
         "list what an export would stop on or a contest robot would reject" },
+    { Command::Import, "import", "IN.adi LOG.csv [options] [-o OUT.csv]",
+        "add the QSOs of an ADIF file to a log" },
 };
 
 const CommandName& commandName(Command command)
@@ -129,11 +135,11 @@ Option category(
 const std::vector<Option>& options()
 {
     static const std::vector<Option> list {
-        { "--output", "FILE", Exports,
-            "the file to write (default: the station call and the extension, here); "
-            "a name without an extension gets the format's",
+        { "--output", "FILE", Exports | Import,
+            "the file to write (default: the station call and the extension, here; import: "
+            "the log file itself); a name without an extension gets the format's",
             [](ConvertRequest& r, const QString&, const QString& v) { r.output = v; } },
-        { "--no-clobber", nullptr, Exports,
+        { "--no-clobber", nullptr, Exports | Import,
             "fail, instead of replacing it, when the file to write exists",
             [](ConvertRequest& r, const QString&, const QString&) { r.noClobber = true; } },
         { "--ini", "FILE", All,
@@ -212,6 +218,24 @@ const std::vector<Option>& options()
                 }
                 r.edi.bandFactor = *factor;
             } },
+        { "--adif3", nullptr, Adif,
+            "ADIF 3.1.4 with the standard contest fields (STX/SRX, CONTEST_ID, "
+            "STATION_CALLSIGN) instead of ADIF 2.00",
+            [](ConvertRequest& r, const QString&, const QString&) { r.adif3 = true; } },
+        { "--contest-id", "ID", Adif,
+            "the CONTEST_ID of ADIF 3 (an id of the ADIF contest list, e.g. CQ-WPX-CW)",
+            [](ConvertRequest& r, const QString&, const QString& v) {
+                r.contestId = v.trimmed();
+            } },
+        { "--all-or-nothing", nullptr, Import,
+            "add nothing when any record of the file cannot be taken",
+            [](ConvertRequest& r, const QString&, const QString&) { r.allOrNothing = true; } },
+        { "--with-duplicates", nullptr, Import,
+            "add records that repeat a QSO of the log (same call and band within 5 minutes) too",
+            [](ConvertRequest& r, const QString&, const QString&) { r.withDuplicates = true; } },
+        { "--time-order", nullptr, Import,
+            "add the records sorted by QSO time instead of in the order of the file",
+            [](ConvertRequest& r, const QString&, const QString&) { r.timeOrder = true; } },
         { "--section", "TEXT", Edi, "the PSect line",
             [](ConvertRequest& r, const QString& o, const QString& v) {
                 r.edi.category = listValue(o, v, EdiOptions::categories());
@@ -270,6 +294,11 @@ ParsedArguments parse(const QStringList& arguments)
             return parsed;
         }
         if (!argument.startsWith(u'-') || argument == u"-") {
+            // import reads an ADIF file into a log: the first file named is the ADIF one.
+            if (*command == Command::Import && request.adifPath.isEmpty()) {
+                request.adifPath = argument;
+                continue;
+            }
             if (logGiven)
                 fail(QStringLiteral("one log file only, '%1' is a second one").arg(argument),
                     command);
@@ -297,8 +326,13 @@ ParsedArguments parse(const QStringList& arguments)
         }
         option->apply(request, QString::fromLatin1(option->name), value);
     }
+    if (request.command == Command::Import && request.adifPath.isEmpty())
+        fail(QStringLiteral("no ADIF file given"), command);
     if (!logGiven)
         fail(QStringLiteral("no log file given"), command);
+    if (!request.contestId.isEmpty() && !request.adif3)
+        fail(
+            QStringLiteral("--contest-id goes with --adif3: ADIF 2.00 has no CONTEST_ID"), command);
     if (request.command == Command::Cabrillo && request.templateName.isEmpty())
         fail(QStringLiteral("cabrillo needs --template NAME"), command);
     return parsed;
@@ -347,6 +381,14 @@ QString commandHelp(Command command)
     text += QStringLiteral("  %1 %2\n")
                 .arg(QStringLiteral("-h, --help"), -26)
                 .arg(QStringLiteral("this text"));
+    if (command == Command::Import) {
+        text += QStringLiteral(
+            "\nReads IN.adi (ADIF 2 or 3, ADI) and adds its QSOs to LOG.csv, which may hold only "
+            "its header line, as one change; LOG.csv is saved in place unless -o names another "
+            "file. The report goes to the error stream. Exit status 0 when every record of the "
+            "file is in the log or left out as a duplicate, 1 when records were refused or a "
+            "file is at fault.\n");
+    }
     if (command == Command::Check) {
         text += QStringLiteral(
             "\nPrints one line per problem, with its record number, then a summary line. Exit "

@@ -13,10 +13,12 @@
 // path, equipment) is completed from the log and the settings when they are read.
 struct ConvertRequest
 {
-    enum class Command { Adif, Cabrillo, Edi, Check };
+    enum class Command { Adif, Cabrillo, Edi, Check, Import };
 
     Command command = Command::Check;
     QString logPath;
+    // import: the ADIF file read into the log.
+    QString adifPath;
     // Empty: the station call and the format's extension, in the current folder.
     QString output;
     // A file that exists is left alone and the run fails, instead of being replaced.
@@ -36,6 +38,18 @@ struct ConvertRequest
 
     // --contest given: the Cabrillo export writes it instead of the template's own id.
     bool contestGiven = false;
+
+    // adif: ADIF 3.1.4 instead of the ADIF 2.00 of the window's ADIF command, with this
+    // CONTEST_ID (none when empty).
+    bool adif3 = false;
+    QString contestId;
+
+    // import: refused records keep every record out; duplicates of the log's QSOs come in;
+    // the records come in sorted by time instead of in file order.
+    bool allOrNothing = false;
+    bool withDuplicates = false;
+    bool timeOrder = false;
+
     CabrilloOptions cabrillo;
     EdiOptions edi;
 };

@@ -1,5 +1,7 @@
 #include "Converter.h"
 
+#include "Adif3Writer.h"
+#include "AdifImport.h"
 #include "AdifWriter.h"
 #include "AppError.h"
 #include "AppPaths.h"
@@ -85,10 +87,10 @@ void Converter::readSettings()
 
 void Converter::openLog()
 {
-    const LanguageMessages messages(AppPaths::programFolder(), AppPaths::configFolder(),
-        ProgramSettings::read(*m_settings).language);
+    m_messages = std::make_unique<LanguageMessages>(AppPaths::programFolder(),
+        AppPaths::configFolder(), ProgramSettings::read(*m_settings).language);
     m_document = std::make_unique<LogDocument>(CodePage::system(), m_regional);
-    const LogDocument::OpenReport report = m_document->open(m_request.logPath, messages);
+    const LogDocument::OpenReport report = m_document->open(m_request.logPath, *m_messages);
     if (report.valuesWithLostCharacters > 0) {
         m_err << "warning: "
               << formatAppError(m_document->lostCharactersWarning(report, m_request.logPath))
@@ -111,6 +113,8 @@ int Converter::execute()
         break;
     case ConvertRequest::Command::Check:
         return check(records);
+    case ConvertRequest::Command::Import:
+        return import();
     }
     return kDone;
 }
@@ -149,7 +153,12 @@ void Converter::writeAdif(const QsoSource& records)
     const QString path = AdifWriter::fileName(outputPath(QStringLiteral("adi")));
     refuseToClobber(path);
     AtomicFileWriter file(path);
-    AdifWriter::write(file, records, m_document->codePage(), m_regional);
+    if (m_request.adif3) {
+        Adif3Writer::write(file, records,
+            Adif3Writer::optionsFor(m_station, m_request.contestId, AppPaths::versionText()));
+    } else {
+        AdifWriter::write(file, records, m_document->codePage(), m_regional);
+    }
     file.commit();
     reportWritten(path, records.size());
 }
@@ -306,4 +315,33 @@ int Converter::check(const QsoSource& records)
     }
     m_out << line << Qt::endl;
     return result.exportWouldStop() ? kBadInput : kDone;
+}
+
+int Converter::import()
+{
+    const AdifImport importer(m_document->table(), *m_messages);
+    const AdifImport::Result result = importer.read(m_request.adifPath);
+    const bool refusedAll = m_request.allOrNothing && result.refused > 0;
+    std::vector<QsoRecord> records;
+    if (!refusedAll) {
+        records = AdifImport::chosen(result,
+            m_request.timeOrder ? AdifImport::Order::Time : AdifImport::Order::File,
+            m_request.withDuplicates);
+    }
+    const int added = static_cast<int>(records.size());
+    const QString logFile = QFileInfo(m_request.logPath).absoluteFilePath();
+    const QString path = m_request.output.isEmpty()
+        ? logFile
+        : QFileInfo(ExportFileName::withDefaultExtension(m_request.output, QStringLiteral("csv")))
+              .absoluteFilePath();
+    // The log's own file is what an import in place is for.
+    if (path != logFile)
+        refuseToClobber(path);
+    m_document->appendRecords(std::move(records));
+    // An import that adds nothing leaves the log's own file as it is.
+    if (added > 0 || path != logFile)
+        m_document->save(path);
+    m_err << QFileInfo(m_request.adifPath).fileName() << ": "
+          << importer.report(result, added, m_request.withDuplicates, refusedAll) << Qt::endl;
+    return result.refused > 0 ? kBadInput : kDone;
 }

@@ -12,6 +12,7 @@ class AppError;
 class CabrilloTemplate;
 struct CabrilloLogFacts;
 class IniFile;
+class LanguageMessages;
 class LogDocument;
 class QTextStream;
 class QsoSource;
@@ -48,6 +49,7 @@ private:
         const CabrilloLogFacts& facts) const;
     void writeEdi(const QsoSource& records);
     int check(const QsoSource& records);
+    int import();
 
     // The file an export writes: -o, or the station call and the extension here, with the
     // format's extension added to a name without one.
@@ -65,5 +67,6 @@ private:
     RegionalSettings m_regional;
     std::unique_ptr<IniFile> m_settings;
     StationData m_station;
+    std::unique_ptr<LanguageMessages> m_messages;
     std::unique_ptr<LogDocument> m_document;
 };

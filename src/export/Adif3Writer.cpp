@@ -5,6 +5,7 @@
 #include "ByteSink.h"
 #include "DateDigits.h"
 #include "QsoSource.h"
+#include "StationData.h"
 #include "Transliteration.h"
 #include "Utf8Text.h"
 
@@ -107,6 +108,18 @@ std::string Adif3Writer::stationFields(const Adif3Options& options)
     return out;
 }
 
+Adif3Options Adif3Writer::optionsFor(
+    const StationData& station, const QString& contestId, const QString& programVersion)
+{
+    Adif3Options options;
+    options.contestId = contestId.trimmed();
+    options.stationCall = station.call;
+    options.stationLocator = station.locator;
+    options.programVersion = programVersion;
+    options.created = creationTime();
+    return options;
+}
+
 QDateTime Adif3Writer::creationTime()
 {
     bool ok = false;
@@ -146,7 +159,7 @@ bool Adif3Writer::isCountyCode(QStringView county)
 
 void Adif3Writer::start()
 {
-    m_buffer += "ADIF 3 export of a Scriblog log\r\n";
+    m_buffer += "Scriblog log in ADIF 3.1.4\r\n";
     appendField(m_buffer, "ADIF_VER", std::string_view("3.1.4"));
     m_buffer += "\r\n";
     appendField(m_buffer, "PROGRAMID", std::string_view("Scriblog"));

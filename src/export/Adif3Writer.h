@@ -10,6 +10,7 @@
 class ByteSink;
 class QsoRecord;
 class QsoSource;
+struct StationData;
 
 // What an ADIF 3 file takes besides the log: the contest, the station and the program.
 struct Adif3Options
@@ -40,6 +41,11 @@ public:
     void start();
     void writeRecord(const QsoRecord& record);
     void finish();
+
+    // The options of a file made now for this station: its call and locator, the contest, the
+    // program's version, and creationTime().
+    static Adif3Options optionsFor(
+        const StationData& station, const QString& contestId, const QString& programVersion);
 
     // The whole log: start, each record, finish.
     static void write(ByteSink& sink, const QsoSource& records, const Adif3Options& options);

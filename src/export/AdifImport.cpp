@@ -96,20 +96,23 @@ const QList<std::pair<QString, QString>>& AdifImport::texts()
             QStringLiteral("This is an ADX (XML) file; Scriblog reads the ADI form of ADIF "
                            "(*.adi).") },
         { QStringLiteral("lbImportAdded"),
-            QStringLiteral("%1 of the file's %2 records were added to the log.") },
-        { QStringLiteral("lbImportRefused"), QStringLiteral("%1 records were not imported:") },
+            QStringLiteral("%1 of the file's %2 record(s) were added to the log.") },
+        { QStringLiteral("lbImportHeldBack"),
+            QStringLiteral("Nothing was added: the import was to be all or nothing.") },
+        { QStringLiteral("lbImportRefused"),
+            QStringLiteral("%1 record(s) could not be imported:") },
         { QStringLiteral("lbImportLine"), QStringLiteral("line %1: %2") },
         { QStringLiteral("lbImportMore"), QStringLiteral("and %1 more") },
         { QStringLiteral("lbImportDuplicatesLeft"),
-            QStringLiteral("%1 records repeat QSOs of the log (same call and band within 5 "
+            QStringLiteral("%1 record(s) repeat QSOs of the log (same call and band within 5 "
                            "minutes) and were not added:") },
         { QStringLiteral("lbImportDuplicatesAdded"),
-            QStringLiteral("%1 records repeat QSOs of the log (same call and band within 5 "
+            QStringLiteral("%1 record(s) repeat QSOs of the log (same call and band within 5 "
                            "minutes) and were added all the same:") },
         { QStringLiteral("lbImportDuplicate"),
             QStringLiteral("%1 on band %2 at %3, QSO %4 of the log") },
         { QStringLiteral("lbImportTransliterated"),
-            QStringLiteral("%1 values held characters the log's code page lacks; they were "
+            QStringLiteral("%1 value(s) held characters the log's code page lacks; they were "
                            "written in Latin letters.") },
     };
     return all;
@@ -362,10 +365,13 @@ std::vector<QsoRecord> AdifImport::chosen(const Result& result, Order order, boo
     return out;
 }
 
-QString AdifImport::report(const Result& result, int added, bool duplicatesAdded) const
+QString AdifImport::report(
+    const Result& result, int added, bool duplicatesAdded, bool heldBack) const
 {
     QStringList lines;
     lines << text(QStringLiteral("lbImportAdded")).arg(added).arg(result.fileRecords);
+    if (heldBack)
+        lines << text(QStringLiteral("lbImportHeldBack"));
     const QString line = text(QStringLiteral("lbImportLine"));
     const QString more = text(QStringLiteral("lbImportMore"));
     if (result.refused > 0) {

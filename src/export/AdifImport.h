@@ -77,8 +77,10 @@ public:
 
     // The report shown once the import is over: how many records were added out of how many,
     // the refused ones (count and the first few with line and reason), the duplicates and
-    // whether they were added, values written in Latin letters, the reader's notes.
-    QString report(const Result& result, int added, bool duplicatesAdded) const;
+    // whether they were added, values written in Latin letters, the reader's notes. heldBack:
+    // the good records were kept out because others were refused.
+    QString report(
+        const Result& result, int added, bool duplicatesAdded, bool heldBack = false) const;
 
     // The names of the texts an import uses, with their English words; %1, %2... stand for
     // the values each text names.

@@ -219,6 +219,16 @@ const ConvertCase kCases[] = {
         "", "" },
     { "NoClobberWithNothingInTheWay", { "adif", kVhf, "--ini", kIni, "--no-clobber" }, 0,
         "vhf_144.csv: 6 QSO(s) written to UA3ABC-P.adi\n", "", "UA3ABC-P.adi", "cli/vhf_144.adi" },
+    { "ContestIdWithoutAdif3", { "adif", kVhf, "--contest-id", "CQ-VHF" }, 2, "",
+        "scriblog-convert: --contest-id goes with --adif3: ADIF 2.00 has no CONTEST_ID (see "
+        "scriblog-convert adif --help)\n",
+        "", "" },
+    { "ASwitchGivenAValue", { "adif", kVhf, "--adif3=yes" }, 2, "",
+        "scriblog-convert: --adif3 takes no value (see scriblog-convert adif --help)\n", "", "" },
+    { "ImportWithoutItsLog", { "import", "data:adif/refused.adi" }, 2, "",
+        "scriblog-convert: no log file given (see scriblog-convert import --help)\n", "", "" },
+    { "ImportOfAMissingAdifFile", { "import", "none.adi", kVhf, "--ini", kIni, "-o", "out" }, 1, "",
+        "none.adi: No such file or directory\n", "", "" },
     { "NoCallToNameTheFileAfter", { "adif", kVhf, "--ini", kIni, "--call", "" }, 2, "",
         "scriblog-convert: the station has no call to name the file after; give -o FILE or "
         "--call CALL\n",
@@ -452,7 +462,7 @@ TEST(ConvertCommandHelp, HelpAndVersionExitZero)
     EXPECT_TRUE(program.out.endsWith(
         "\n\nVersion " SCRIBLOG_VERSION ", as the window's About item shows it.\n"))
         << program.out.toStdString();
-    for (const char* command : { "adif", "cabrillo", "edi", "check" })
+    for (const char* command : { "adif", "cabrillo", "edi", "check", "import" })
         EXPECT_TRUE(program.out.contains(QByteArray("\n  ") + command + ' ')) << command;
 
     // Each command names exactly its own options.
@@ -461,6 +471,7 @@ TEST(ConvertCommandHelp, HelpAndVersionExitZero)
         { "cabrillo", { "--output", "--template", "--contest", "--category-band", "--from" } },
         { "edi", { "--output", "--band-factor", "--section", "--from", "--to" } },
         { "check", { "--ini", "--call", "--locator" } },
+        { "import", { "--output", "--all-or-nothing", "--with-duplicates", "--time-order" } },
     };
     for (const auto& [command, options] : commands) {
         const ConvertRun::Result help = ConvertRun::run(
@@ -474,7 +485,138 @@ TEST(ConvertCommandHelp, HelpAndVersionExitZero)
             << command;
         EXPECT_EQ(help.out.contains("--template"), std::string_view(command) == "cabrillo")
             << command;
+        EXPECT_EQ(help.out.contains("--adif3"), std::string_view(command) == "adif") << command;
     }
+}
+
+// ADIF 3 of the converter: the fixed time SOURCE_DATE_EPOCH names, the build's version.
+TEST(ConvertCommandFiles, Adif3WithContestIdMatchesItsGoldenFile)
+{
+    QTemporaryDir folder;
+    const ConvertRun::Result result = ConvertRun::run(
+        { QStringLiteral("adif"), ConvertRun::fixture(QStringLiteral("cli/vhf_144.csv")),
+            QStringLiteral("--ini"), ConvertRun::fixture(QStringLiteral("cli/station.ini")),
+            QStringLiteral("--adif3"), QStringLiteral("--contest-id"), QStringLiteral("CQ-VHF"),
+            QStringLiteral("-o"), QStringLiteral("entry") },
+        folder.path(), {}, { QStringLiteral("SOURCE_DATE_EPOCH=1714826096") });
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(result.out, QByteArray("vhf_144.csv: 6 QSO(s) written to entry.adi\n"));
+    const QByteArray version(SCRIBLOG_VERSION);
+    const QByteArray expected
+        = ConvertRun::readBytes(ConvertRun::fixture(QStringLiteral("cli/vhf_144_adif3.adi")))
+              .replace("<PROGRAMVERSION:7>0.1.0.0",
+                  "<PROGRAMVERSION:" + QByteArray::number(version.size()) + ">" + version);
+    ASSERT_TRUE(expected.contains("<EOR>"));
+    EXPECT_EQ(ConvertRun::readBytes(QDir(folder.path()).filePath(QStringLiteral("entry.adi")))
+                  .toStdString(),
+        expected.toStdString());
+}
+
+class ConvertImport : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        ASSERT_TRUE(QFile::copy(ConvertRun::fixture(QStringLiteral("csv/header_only.csv")), log()));
+    }
+    QString log() const { return QDir(folder.path()).filePath(QStringLiteral("log.csv")); }
+    ConvertRun::Result import(const char* adif, const QStringList& options = {}) const
+    {
+        QStringList arguments { QStringLiteral("import"),
+            ConvertRun::fixture(QStringLiteral("adif/") + QString::fromLatin1(adif)),
+            QStringLiteral("log.csv"), QStringLiteral("--ini"),
+            ConvertRun::fixture(QStringLiteral("cli/station.ini")) };
+        return ConvertRun::run(arguments + options, folder.path());
+    }
+    // The calls of a log file's records, in order.
+    static QStringList calls(const QString& path)
+    {
+        QStringList out;
+        const QList<QByteArray> lines = ConvertRun::readBytes(path).split('\n');
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            if (!lines[i].trimmed().isEmpty())
+                out << QString::fromLatin1(lines[i].split(';').value(1));
+        }
+        return out;
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(ConvertImport, ALogWithItsHeaderOnlyTakesTheRecordsAndIsSavedInPlace)
+{
+    const ConvertRun::Result result = import("lowercase_tags.adi");
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_TRUE(result.out.isEmpty());
+    EXPECT_EQ(result.err.toStdString(),
+        "lowercase_tags.adi: 2 of the file's 2 record(s) were added to the log.\n");
+    EXPECT_EQ(ConvertRun::readBytes(log()),
+        ConvertRun::readBytes(ConvertRun::fixture(QStringLiteral("cli/imported_lowercase.csv"))));
+
+    // The same file again: every record repeats a QSO of the log now.
+    const ConvertRun::Result again = import("lowercase_tags.adi");
+    EXPECT_EQ(again.exitCode, 0);
+    EXPECT_TRUE(again.err.contains("0 of the file's 2 record(s) were added to the log.\n\n"
+                                   "2 record(s) repeat QSOs of the log"))
+        << again.err.toStdString();
+    EXPECT_EQ(calls(log()), (QStringList { "DL1AB", "OK1XYZ" }));
+    const ConvertRun::Result asked = import("lowercase_tags.adi", { "--with-duplicates" });
+    EXPECT_EQ(asked.exitCode, 0);
+    EXPECT_TRUE(asked.err.contains("and were added all the same:")) << asked.err.toStdString();
+    EXPECT_EQ(calls(log()), (QStringList { "DL1AB", "OK1XYZ", "DL1AB", "OK1XYZ" }));
+}
+
+TEST_F(ConvertImport, RefusedRecordsAreReportedAndTheGoodOnesComeInUnlessAllOrNothing)
+{
+    const QByteArray before = ConvertRun::readBytes(log());
+    const ConvertRun::Result whole = import("refused.adi", { "--all-or-nothing" });
+    EXPECT_EQ(whole.exitCode, 1);
+    EXPECT_TRUE(whole.err.startsWith("refused.adi: 0 of the file's 14 record(s) were added to the "
+                                     "log.\nNothing was added: the import was to be all or "
+                                     "nothing.\n\n12 record(s) could not be imported:\nline 4: "
+                                     "no call\n"))
+        << whole.err.toStdString();
+    EXPECT_EQ(ConvertRun::readBytes(log()), before) << "the log's file is not touched";
+
+    const ConvertRun::Result result = import("refused.adi", { "-o", "merged" });
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err.toStdString(),
+        "refused.adi: 2 of the file's 14 record(s) were added to the log.\n"
+        "\n"
+        "12 record(s) could not be imported:\n"
+        "line 4: no call\n"
+        "line 5: NODAT, no date\n"
+        "line 6: BADDT, date '20240231' cannot be read\n"
+        "line 7: NOTIM, no time\n"
+        "line 8: BADTM, time '2460' cannot be read\n"
+        "and 7 more\n");
+    EXPECT_EQ(ConvertRun::readBytes(log()), before) << "-o writes elsewhere";
+    EXPECT_EQ(calls(QDir(folder.path()).filePath(QStringLiteral("merged.csv"))),
+        (QStringList { "GOOD1", "GOOD2" }));
+
+    const ConvertRun::Result kept = import("refused.adi", { "-o", "merged", "--no-clobber" });
+    EXPECT_EQ(kept.exitCode, 1);
+    EXPECT_TRUE(kept.err.startsWith("merged.csv: The file exists")) << kept.err.toStdString();
+}
+
+TEST_F(ConvertImport, TimeOrderSortsTheRecordsThatComeIn)
+{
+    QFile adif(QDir(folder.path()).filePath(QStringLiteral("late.adi")));
+    ASSERT_TRUE(adif.open(QIODevice::WriteOnly));
+    adif.write("<EOH>\n<CALL:4>LATE<QSO_DATE:8>20240504<TIME_ON:4>1300<BAND:2>2M<MODE:2>CW<EOR>\n"
+               "<CALL:5>EARLY<QSO_DATE:8>20240504<TIME_ON:4>1200<BAND:2>2M<MODE:2>CW<EOR>\n");
+    adif.close();
+    const QStringList arguments { QStringLiteral("import"), adif.fileName(),
+        QStringLiteral("log.csv"), QStringLiteral("--ini"),
+        ConvertRun::fixture(QStringLiteral("cli/station.ini")) };
+    EXPECT_EQ(
+        ConvertRun::run(arguments + QStringList { "-o", "file.csv" }, folder.path()).exitCode, 0);
+    EXPECT_EQ(calls(QDir(folder.path()).filePath(QStringLiteral("file.csv"))),
+        (QStringList { "LATE", "EARLY" }));
+    EXPECT_EQ(
+        ConvertRun::run(arguments + QStringList { "--time-order" }, folder.path()).exitCode, 0);
+    EXPECT_EQ(calls(log()), (QStringList { "EARLY", "LATE" }));
 }
 
 } // namespace

@@ -31,12 +31,17 @@ struct Result
     QByteArray err;
 };
 
-inline Result run(
-    const QStringList& arguments, const QString& workingFolder, const QString& program = {})
+// `environment` adds variables as "NAME=value".
+inline Result run(const QStringList& arguments,
+    const QString& workingFolder,
+    const QString& program = {},
+    const QStringList& environment = {})
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    for (const QString& variable : environment)
+        env.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
     env.insert(QStringLiteral("HOME"), workingFolder);
     env.insert(
         QStringLiteral("XDG_CONFIG_HOME"), QDir(workingFolder).filePath(QStringLiteral(".config")));

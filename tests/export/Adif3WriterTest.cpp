@@ -81,7 +81,7 @@ TEST(Adif3Writer, TheHeaderNamesVersionProgramAndTime)
 {
     Adif3Options o = contestOptions();
     EXPECT_EQ(writeLog({}, o),
-        QByteArray("ADIF 3 export of a Scriblog log\r\n<ADIF_VER:5>3.1.4\r\n"
+        QByteArray("Scriblog log in ADIF 3.1.4\r\n<ADIF_VER:5>3.1.4\r\n"
                    "<PROGRAMID:8>Scriblog\r\n<PROGRAMVERSION:7>0.1.0.0\r\n"
                    "<CREATED_TIMESTAMP:15>20240504 123456\r\n<EOH>\r\n"));
     // A time given in another zone is written in UTC.

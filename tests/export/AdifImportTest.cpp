@@ -166,9 +166,9 @@ TEST_F(AdifImportTest, RefusedRecordsAreCountedAndTheFirstFewListedWithLineAndRe
 
     const QString report = AdifImport(log.table(), messages).report(result, 2, false);
     EXPECT_EQ(report.toStdString(),
-        "2 of the file's 14 records were added to the log.\n"
+        "2 of the file's 14 record(s) were added to the log.\n"
         "\n"
-        "12 records were not imported:\n"
+        "12 record(s) could not be imported:\n"
         "line 4: no call\n"
         "line 5: NODAT, no date\n"
         "line 6: BADDT, date '20240231' cannot be read\n"
@@ -257,9 +257,9 @@ TEST_F(AdifImportTest, DuplicatesOfTheLogAreMarkedAndLeftOutUnlessAsked)
         "DL1ABC 09:00, UA3ABC 09:50, UA3ABC 09:58, UA3ABC 10:05");
 
     EXPECT_EQ(AdifImport(log.table(), messages).report(result, 3, false).toStdString(),
-        "3 of the file's 4 records were added to the log.\n"
+        "3 of the file's 4 record(s) were added to the log.\n"
         "\n"
-        "1 records repeat QSOs of the log (same call and band within 5 minutes) and were not "
+        "1 record(s) repeat QSOs of the log (same call and band within 5 minutes) and were not "
         "added:\n"
         "line 1: UA3ABC on band 144 at 2024-05-04 10:05, QSO 2 of the log");
 }
