@@ -8,6 +8,7 @@
 #include "ExportCommands.h"
 #include "FileCommands.h"
 #include "FormStore.h"
+#include "ImportCommand.h"
 #include "IniFile.h"
 #include "JournalCommands.h"
 #include "LiveStatus.h"
@@ -82,10 +83,14 @@ AppForms::AppForms(const MainWindowServices& services)
     auto station = [this] { return m_options->stationData(); };
     auto settings = [this] { return ProgramSettings::read(*m_settings); };
     auto documents = [this] { return m_folders.documentsFolder(); };
-    m_exportCommands = std::make_unique<ExportCommands>(
-        ExportCommandServices { m_document.table(), *m_rules, *m_fileDialogs, m_desktop,
-            *m_translator, &window, station, settings, m_folders.templates, documents,
-            ReplaceQuestion(m_prompts, window.messages()), m_settings.get() });
+    m_exportCommands = std::make_unique<ExportCommands>(ExportCommandServices { m_document.table(),
+        *m_rules, *m_fileDialogs, m_desktop, *m_translator, &window, station, settings,
+        m_folders.templates, documents, ReplaceQuestion(m_prompts, window.messages()),
+        m_settings.get(), [this, &window](const QString& value) {
+            return m_prompts.text(window.messages().message(QStringLiteral("msgContestId")), value);
+        } });
+    m_importCommand = std::make_unique<ImportCommand>(
+        m_document, *m_rules, m_prompts, *m_fileDialogs, window.messages());
     m_mapCommand = std::make_unique<MapCommand>(MapCommandServices { m_document.table(), *m_rules,
         m_desktop, station, settings, m_folders.cache, m_folders.leaflet });
     m_checkLog = std::make_unique<CheckLogCommand>(CheckLogServices {
@@ -112,6 +117,10 @@ void AppForms::bindCommands()
     TMainWindow& window = *m_mainWindow;
     window.bindCommand(
         QStringLiteral("aExportADIF"), [this] { m_exportCommands->aExportADIFExecute(); });
+    window.bindCommand(
+        QStringLiteral("aExportADIF3"), [this] { m_exportCommands->aExportADIF3Execute(); });
+    window.bindCommand(
+        QStringLiteral("aImportADIF"), [this] { m_importCommand->aImportADIFExecute(); });
     window.bindCommand(
         QStringLiteral("aExportCabrillo"), [this] { m_exportCommands->aExportCabrilloExecute(); });
     window.bindCommand(

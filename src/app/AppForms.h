@@ -17,6 +17,7 @@ class EntryRules;
 class ExportCommands;
 class FileCommands;
 class FileDialogs;
+class ImportCommand;
 class JournalCommands;
 class LiveStatus;
 class MapCommand;
@@ -54,6 +55,7 @@ public:
     FileCommands& fileCommands() { return *m_fileCommands; }
     JournalCommands& journalCommands() { return *m_journalCommands; }
     ExportCommands& exportCommands() { return *m_exportCommands; }
+    ImportCommand& importCommand() { return *m_importCommand; }
     MapCommand& mapCommand() { return *m_mapCommand; }
     CheckLogCommand& checkLog() { return *m_checkLog; }
     LiveStatus& liveStatus() { return *m_live; }
@@ -85,6 +87,7 @@ private:
     std::unique_ptr<FileCommands> m_fileCommands;
     std::unique_ptr<JournalCommands> m_journalCommands;
     std::unique_ptr<ExportCommands> m_exportCommands;
+    std::unique_ptr<ImportCommand> m_importCommand;
     std::unique_ptr<MapCommand> m_mapCommand;
     std::unique_ptr<CheckLogCommand> m_checkLog;
     std::unique_ptr<LiveStatus> m_live;

@@ -1,7 +1,9 @@
 #include "ExportCommands.h"
 
+#include "Adif3Writer.h"
 #include "AdifWriter.h"
 #include "AppError.h"
+#include "AppPaths.h"
 #include "AtomicFileWriter.h"
 #include "CabrilloWriter.h"
 #include "Desktop.h"
@@ -76,25 +78,54 @@ bool ExportCommands::confirmed(ExportDialog& dialog)
     return dialog.exec() == QDialog::Accepted;
 }
 
+std::optional<QString> ExportCommands::chooseAdifFile(QString (*writerFileName)(const QString&))
+{
+    FileDialogs::Request request;
+    request.filter = QStringLiteral("ADIF files|*.adi");
+    request.folder = m_services.documentsFolder();
+    request.fileName
+        = ExportFileName::proposed(QString(), m_services.station().call, QStringLiteral("adi"));
+    const std::optional<QString> chosen = ReplaceQuestion::chooseFile(
+        m_services.fileDialogs, request, [this, writerFileName](const QString& name) {
+            return m_services.replaceQuestion.mayReplace(writerFileName(targetPath(name)));
+        });
+    if (!chosen)
+        return std::nullopt;
+    return writerFileName(targetPath(*chosen));
+}
+
 void ExportCommands::aExportADIFExecute()
 {
     if (!m_services.rules.ConfirmPendingEdit())
         return;
     WorkingTable& table = m_services.table;
     WorkingTable::ControlsHold hold(table);
-    FileDialogs::Request request;
-    request.filter = QStringLiteral("ADIF files|*.adi");
-    request.folder = m_services.documentsFolder();
-    request.fileName
-        = ExportFileName::proposed(QString(), m_services.station().call, QStringLiteral("adi"));
-    const std::optional<QString> chosen
-        = ReplaceQuestion::chooseFile(m_services.fileDialogs, request, [this](const QString& name) {
-              return m_services.replaceQuestion.mayReplace(AdifWriter::fileName(targetPath(name)));
-          });
-    if (!chosen)
+    const std::optional<QString> path = chooseAdifFile(&AdifWriter::fileName);
+    if (!path)
         return;
-    AtomicFileWriter file(AdifWriter::fileName(targetPath(*chosen)));
+    AtomicFileWriter file(*path);
     AdifWriter::write(file, TableQsoSource(table), table.codePage(), table.regionalSettings());
+    file.commit();
+}
+
+void ExportCommands::aExportADIF3Execute()
+{
+    if (!m_services.rules.ConfirmPendingEdit())
+        return;
+    WorkingTable& table = m_services.table;
+    WorkingTable::ControlsHold hold(table);
+    if (m_services.askContestId) {
+        const std::optional<QString> contestId = m_services.askContestId(m_contestId);
+        if (!contestId)
+            return;
+        m_contestId = contestId->trimmed();
+    }
+    const std::optional<QString> path = chooseAdifFile(&AdifWriter::fileName);
+    if (!path)
+        return;
+    AtomicFileWriter file(*path);
+    Adif3Writer::write(file, TableQsoSource(table),
+        Adif3Writer::optionsFor(m_services.station(), m_contestId, AppPaths::versionText()));
     file.commit();
 }
 

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class Desktop;
 class EntryRules;
@@ -42,9 +43,12 @@ struct ExportCommandServices
     // Where the dialogs keep the values that stay from one export to the next; none: nothing
     // is kept.
     IniFile* dialogValues = nullptr;
+    // Asks for the CONTEST_ID of an ADIF 3 file, starting from the value given: the id, or
+    // nothing when the user cancels.
+    std::function<std::optional<QString>(const QString&)> askContestId = {};
 };
 
-// File > Export: ADIF, Cabrillo and EDI. Each command settles the record being typed, asks
+// File > Export: ADIF, ADIF 3, Cabrillo and EDI. Each command settles the record being typed, asks
 // for what it needs, and writes the whole log through the atomic writer, so that a failure
 // leaves no file behind. A file that exists is replaced only after the replace question; a No
 // goes back to the save dialog or the export dialog, with the name kept. Failures are thrown
@@ -56,6 +60,9 @@ public:
     explicit ExportCommands(const ExportCommandServices& services);
 
     void aExportADIFExecute();
+    // ADIF 3.1.4 for logbook services and other loggers: asks once for the CONTEST_ID, then
+    // for the file.
+    void aExportADIF3Execute();
     void aExportCabrilloExecute();
     void aExportEDIExecute();
 
@@ -75,6 +82,10 @@ private:
         QString (*writerFileName)(const QString&)) const;
     // Translates the dialog and shows it; true when the user confirmed it with OK.
     bool confirmed(ExportDialog& dialog);
+    // The save dialog of the ADIF exports, with the replace question; nothing when cancelled.
+    std::optional<QString> chooseAdifFile(QString (*writerFileName)(const QString&));
 
     ExportCommandServices m_services;
+    // The CONTEST_ID given last in this run, proposed for the next ADIF 3 file.
+    QString m_contestId;
 };

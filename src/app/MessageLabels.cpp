@@ -1,5 +1,7 @@
 #include "MessageLabels.h"
 
+#include "AdifImport.h"
+
 #include <QLabel>
 #include <QWidget>
 
@@ -43,6 +45,29 @@ MessageLabels::MessageLabels(QWidget* window)
     makeLabel(window, QStringLiteral("lbAllGridSelectAll"), QString());
     for (const auto& [name, text] : liveTexts())
         makeLabel(window, name, text);
+    for (const auto& [name, text] : adifTexts())
+        makeLabel(window, name, text);
+    for (const auto& [name, text] : AdifImport::texts())
+        makeLabel(window, name, text);
+}
+
+const QList<std::pair<QString, QString>>& MessageLabels::adifTexts()
+{
+    static const QList<std::pair<QString, QString>> texts {
+        { QStringLiteral("msgContestId"),
+            QStringLiteral("CONTEST_ID of the ADIF file, an id of the ADIF contest list such as "
+                           "CQ-WPX-CW (leave it empty for a contest the list does not have):") },
+        { QStringLiteral("msgImportRefused"),
+            QStringLiteral("%1 of the file's %2 record(s) cannot be imported. Import the other "
+                           "%3 all the same? (No imports none of them.)") },
+        { QStringLiteral("msgImportDuplicates"),
+            QStringLiteral("%1 record(s) repeat QSOs already in the log (same call and band "
+                           "within 5 minutes). Add them as well?") },
+        { QStringLiteral("msgImportOrder"),
+            QStringLiteral("The records are not in time order. Add them sorted by time? (No "
+                           "keeps the order of the file.)") },
+    };
+    return texts;
 }
 
 const QList<std::pair<QString, QString>>& MessageLabels::liveTexts()

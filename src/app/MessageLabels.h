@@ -25,6 +25,9 @@ public:
     // The texts of the live figures and of the log check, with the English each label shows
     // until a language file gives another.
     static const QList<std::pair<QString, QString>>& liveTexts();
+    // The questions of the ADIF commands, with their English words; the import's own texts
+    // (AdifImport::texts()) have labels too.
+    static const QList<std::pair<QString, QString>>& adifTexts();
 
 private:
     QWidget* m_window;

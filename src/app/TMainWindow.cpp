@@ -155,6 +155,8 @@ void TMainWindow::createActions()
         ->setIcon(icon(QStyle::SP_DialogSaveButton));
     addCommand(QStringLiteral("aSaveAs"), tr("Save As..."), nullptr);
     addCommand(QStringLiteral("aExportADIF"), tr("ADIF..."), nullptr);
+    addCommand(QStringLiteral("aExportADIF3"), tr("ADIF 3..."), nullptr);
+    addCommand(QStringLiteral("aImportADIF"), tr("Import ADIF..."), nullptr);
     addCommand(QStringLiteral("aExportEDI"), tr("EDI..."), nullptr);
     addCommand(QStringLiteral("aExportCabrillo"), tr("Cabrillo..."), nullptr);
     addCommand(QStringLiteral("aOptions"), tr("Options..."), &TMainWindow::aOptionsExecute);
@@ -211,9 +213,10 @@ void TMainWindow::createMenus()
     file->addAction(action(QStringLiteral("aSaveFile")));
     file->addAction(action(QStringLiteral("aSaveAs")));
     file->addSeparator();
+    file->addAction(action(QStringLiteral("aImportADIF")));
     QMenu* exportMenu = file->addMenu(tr("Export"));
     exportMenu->setObjectName(QStringLiteral("miExport"));
-    for (const char* name : { "aExportADIF", "aExportEDI", "aExportCabrillo" })
+    for (const char* name : { "aExportADIF", "aExportADIF3", "aExportEDI", "aExportCabrillo" })
         exportMenu->addAction(action(QString::fromLatin1(name)));
     file->addAction(action(QStringLiteral("aCheckLog")));
     file->addSeparator();
@@ -243,7 +246,7 @@ void TMainWindow::createToolBar()
     }
     m_exportMenu = new QMenu(this);
     m_exportMenu->setObjectName(QStringLiteral("pmExport"));
-    for (const char* name : { "aExportADIF", "aExportEDI", "aExportCabrillo" })
+    for (const char* name : { "aExportADIF", "aExportADIF3", "aExportEDI", "aExportCabrillo" })
         m_exportMenu->addAction(action(QString::fromLatin1(name)));
     m_exportButton = new QToolButton(bar);
     m_exportButton->setObjectName(QStringLiteral("tbExport"));

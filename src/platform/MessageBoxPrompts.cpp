@@ -1,6 +1,8 @@
 #include "MessageBoxPrompts.h"
 
 #include <QApplication>
+#include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 
 namespace {
@@ -53,4 +55,18 @@ void MessageBoxPrompts::message(const QString& text)
 {
     runBox(m_parent, QMessageBox::NoIcon, QApplication::applicationName(), text, QMessageBox::Ok,
         QMessageBox::Ok);
+}
+
+std::optional<QString> MessageBoxPrompts::text(const QString& label, const QString& value)
+{
+    QInputDialog dialog(m_parent);
+    dialog.setWindowTitle(QApplication::applicationName());
+    dialog.setLabelText(label);
+    dialog.setTextValue(value);
+    // The label comes from the language file: plain text, never markup.
+    for (QLabel* shown : dialog.findChildren<QLabel*>())
+        shown->setTextFormat(Qt::PlainText);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
 }

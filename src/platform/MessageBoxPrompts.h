@@ -15,6 +15,7 @@ public:
     Answer questionYesNoCancel(const QString& text) override;
     void error(const QString& text) override;
     void message(const QString& text) override;
+    std::optional<QString> text(const QString& label, const QString& value) override;
 
 private:
     QWidget* m_parent;

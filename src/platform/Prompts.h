@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // Questions and error messages put to the user. The window answers them with message
 // boxes; tests answer them from a script.
 class Prompts
@@ -19,4 +21,7 @@ public:
     virtual void error(const QString& text) = 0;
     // Plain box: no icon, the program's title, OK.
     virtual void message(const QString& text) = 0;
+    // One line of text asked for, shown with the value it starts from: the line given with
+    // OK, nothing for Cancel.
+    virtual std::optional<QString> text(const QString& label, const QString& value) = 0;
 };

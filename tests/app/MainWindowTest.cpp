@@ -140,8 +140,8 @@ void MainWindowTest::menusAndToolbarHoldTheCommands()
                 : a->menu()        ? a->menu()->objectName()
                                    : a->objectName());
     QCOMPARE(items,
-        (QStringList { "aNewFile", "aOpenFile", "aSaveFile", "aSaveAs", "-", "miExport",
-            "aCheckLog", "-", "aOptions", "-", "aExit" }));
+        (QStringList { "aNewFile", "aOpenFile", "aSaveFile", "aSaveAs", "-", "aImportADIF",
+            "miExport", "aCheckLog", "-", "aOptions", "-", "aExit" }));
     QVERIFY(w->findChild<QAction*>(QStringLiteral("miAbout")));
 
     QToolBar* bar = w->findChild<QToolBar*>(QStringLiteral("ToolBar1"));

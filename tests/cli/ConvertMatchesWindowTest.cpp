@@ -1,6 +1,7 @@
 #include "ConvertRun.h"
 #include "EntryRules.h"
 #include "MainWindowFixture.h"
+#include "MessageLabels.h"
 
 #include <QAction>
 #include <QTemporaryDir>
@@ -24,6 +25,7 @@ private Q_SLOTS:
     void cleanup();
 
     void adif();
+    void adif3WithAContestId();
     void cabrilloWithATemplateOfFieldsAlone();
     void cabrilloWithAContestsHeaderRules();
     void ediWithTheDialogsDefaults();
@@ -115,7 +117,12 @@ QByteArray ConvertMatchesWindowTest::converted(
     QStringList all { arguments.front(), ConvertRun::fixture(kLog), QStringLiteral("--ini"),
         m_program->filePath("Scriblog.ini") };
     all << arguments.mid(1);
-    const ConvertRun::Result result = ConvertRun::run(all, folder.path());
+    // The time a file is stamped with, as this process has it.
+    QStringList environment;
+    if (qEnvironmentVariableIsSet("SOURCE_DATE_EPOCH"))
+        environment << QStringLiteral("SOURCE_DATE_EPOCH=")
+                + qEnvironmentVariable("SOURCE_DATE_EPOCH");
+    const ConvertRun::Result result = ConvertRun::run(all, folder.path(), {}, environment);
     if (result.exitCode != 0)
         qWarning("%s", result.err.constData());
     return ConvertRun::readBytes(QDir(folder.path()).filePath(written));
@@ -129,6 +136,23 @@ void ConvertMatchesWindowTest::adif()
     const QByteArray window = ConvertRun::readBytes(m_documents->filePath("UA3ABC-P.adi"));
     QVERIFY(window.contains("<EOR>"));
     QCOMPARE(converted({ "adif" }, "UA3ABC-P.adi"), window);
+}
+
+void ConvertMatchesWindowTest::adif3WithAContestId()
+{
+    // Both stamp the file with the same moment.
+    qputenv("SOURCE_DATE_EPOCH", "1714826096");
+    prompts.answerText(QStringLiteral("CQ-VHF"));
+    dialogs.choose(m_documents->filePath("UA3ABC-P.adi"));
+    trigger("aExportADIF3");
+    QCOMPARE(prompts.texts(), QStringList { w->messages().message("msgContestId") });
+    const QByteArray window = ConvertRun::readBytes(m_documents->filePath("UA3ABC-P.adi"));
+    const QByteArray program
+        = converted({ "adif", "--adif3", "--contest-id", "CQ-VHF" }, "UA3ABC-P.adi");
+    qunsetenv("SOURCE_DATE_EPOCH");
+    QVERIFY(window.contains("<CONTEST_ID:6>CQ-VHF<EOR>"));
+    QVERIFY(window.contains("<CREATED_TIMESTAMP:15>20240504 123456"));
+    QCOMPARE(program, window);
 }
 
 namespace {

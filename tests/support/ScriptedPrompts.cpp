@@ -31,6 +31,19 @@ void ScriptedPrompts::message(const QString& text)
     m_shown.push_back({ Shown::Kind::Message, text });
 }
 
+std::optional<QString> ScriptedPrompts::text(const QString& label, const QString& value)
+{
+    m_shown.push_back({ Shown::Kind::Text, label, value });
+    if (m_lines.empty())
+        return value;
+    const bool given = m_lines.front().has_value();
+    const QString line = m_lines.front().value_or(QString());
+    m_lines.pop_front();
+    if (!given)
+        return std::nullopt;
+    return line;
+}
+
 QStringList ScriptedPrompts::texts() const
 {
     QStringList out;
