@@ -39,9 +39,10 @@ void ImportCommand::aImportADIFExecute()
                                            .arg(result.fileRecords)
                                            .arg(taken));
     }
+    // Leaving them out is the answer a hurried Enter gives.
     bool withDuplicates = false;
     if (!heldBack && result.duplicates() > 0) {
-        withDuplicates = m_prompts.question(
+        withDuplicates = !m_prompts.question(
             m_messages.message(QStringLiteral("msgImportDuplicates")).arg(result.duplicates()));
     }
     std::vector<QsoRecord> records;

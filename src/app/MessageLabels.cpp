@@ -62,7 +62,7 @@ const QList<std::pair<QString, QString>>& MessageLabels::adifTexts()
                            "%3 all the same? (No imports none of them.)") },
         { QStringLiteral("msgImportDuplicates"),
             QStringLiteral("%1 record(s) repeat QSOs already in the log (same call and band "
-                           "within 5 minutes). Add them as well?") },
+                           "within 5 minutes). Leave them out? (No adds them as well.)") },
         { QStringLiteral("msgImportOrder"),
             QStringLiteral("The records are not in time order. Add them sorted by time? (No "
                            "keeps the order of the file.)") },

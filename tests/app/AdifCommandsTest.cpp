@@ -215,7 +215,8 @@ void AdifCommandsTest::duplicatesOfTheLogAreAskedAbout()
         "<CALL:6>ua3abc<QSO_DATE:8>20240504<TIME_ON:4>1005<BAND:2>2m<MODE:2>CW<EOR>\r\n"
         "<CALL:6>DL1ABC<QSO_DATE:8>20240504<TIME_ON:4>1006<FREQ:7>144.300<MODE:2>CW<EOR>\r\n");
     dialogs.choose(file);
-    prompts.answer(added ? Prompts::Answer::Yes : Prompts::Answer::No);
+    // Yes leaves them out.
+    prompts.answer(added ? Prompts::Answer::No : Prompts::Answer::Yes);
     fileMenu(Qt::Key_I);
     QCOMPARE(prompts.questions(), QStringList { text("msgImportDuplicates").arg(1) });
     const QStringList calls
