@@ -98,6 +98,8 @@ TExportCBR::TExportCBR(
     m_memEquipment->setFixedHeight(m_memEquipment->fontMetrics().lineSpacing() * 4 + 12);
     m_lbMissing = newLabel(QStringLiteral("lbMissing"));
     m_lbMissing->setWordWrap(true);
+    // Room for two lines, so that the dialog keeps its size as the hint comes and goes.
+    m_lbMissing->setMinimumHeight(m_lbMissing->fontMetrics().lineSpacing() * 2);
     // Its text is made from the texts below, each time a value changes.
     m_lbMissing->setProperty(LngComponents::kNotTranslated, true);
     m_lbLocationSection = newHiddenLabel(QStringLiteral("lbLocationSection"));
