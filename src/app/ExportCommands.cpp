@@ -170,7 +170,9 @@ void ExportCommands::aExportCabrilloExecute()
     // A template that cannot be read ends the export before the file is begun.
     const CabrilloTemplate mapping = CabrilloTemplate::load(options.templatePath, table.codePage());
     AtomicFileWriter file(path);
-    CabrilloWriter::write(file, records, table.codePage(), station, options, mapping);
+    // The rules of the same template, applied to the same log, as the dialog showed them.
+    CabrilloWriter::write(
+        file, records, table.codePage(), station, options, mapping, dialog.facts());
     file.commit();
     if (options.openFileAfterExport)
         m_services.desktop.openFile(path);

@@ -219,7 +219,8 @@ void Converter::writeCabrillo(const QsoSource& records)
         options.contestName = facts.contestId;
     checkCabrilloValues(options, mapping, facts);
     AtomicFileWriter file(path);
-    CabrilloWriter::write(file, records, m_document->codePage(), m_station, options, mapping);
+    CabrilloWriter::write(
+        file, records, m_document->codePage(), m_station, options, mapping, facts);
     file.commit();
     reportWritten(path, records.size());
 }

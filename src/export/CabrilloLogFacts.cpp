@@ -4,53 +4,51 @@
 #include "CabrilloRules.h"
 #include "CabrilloTemplate.h"
 #include "Conversions.h"
+#include "KeyIds.h"
 #include "QsoSource.h"
 #include "StationData.h"
 #include "Utf8Text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace {
 
-std::string upper(std::string_view text)
+// Letters in capitals, appended: calls and multipliers compare without regard to case.
+void appendUpper(std::string& out, std::string_view text)
 {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return out;
+    for (char c : text)
+        out += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-std::string trimmed(std::string_view text)
+std::string_view trimmed(std::string_view text)
 {
     while (!text.empty() && text.front() == ' ')
         text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ')
         text.remove_suffix(1);
-    return std::string(text);
+    return text;
 }
 
-// The key under which the contest's rule finds a duplicate; empty: the QSO is never one.
-std::string dupeKey(const QsoRecord& r, CabrilloRules::Dupes rule)
+// The key under which the contest's rule finds a duplicate, in key; false when the QSO is
+// never one.
+bool dupeKey(std::string& key, const QsoRecord& r, CabrilloRules::Dupes rule)
 {
-    const std::string call = upper(r.textUtf8(Field::Call));
-    if (call.empty())
-        return {};
-    switch (rule) {
-    case CabrilloRules::Dupes::None:
-        return {};
-    case CabrilloRules::Dupes::Log:
-        return call;
-    case CabrilloRules::Dupes::Band:
-        return call + '|' + std::string(r.textUtf8(Field::Band));
-    case CabrilloRules::Dupes::BandMode:
-        return call + '|' + std::string(r.textUtf8(Field::Band)) + '|'
-            + std::string(cabrilloModeOf(r.textUtf8(Field::Mode)));
+    key.clear();
+    const std::string_view call = r.textUtf8(Field::Call);
+    if (call.empty() || rule == CabrilloRules::Dupes::None)
+        return false;
+    appendUpper(key, call);
+    if (rule == CabrilloRules::Dupes::Log)
+        return true;
+    key += '|';
+    key += r.textUtf8(Field::Band);
+    if (rule == CabrilloRules::Dupes::BandMode) {
+        key += '|';
+        key += cabrilloModeOf(r.textUtf8(Field::Mode));
     }
-    return {};
+    return true;
 }
 
 std::vector<CabrilloLogFacts::OffPeriod> gapsOf(const QsoSource& records, int minimumMinutes)
@@ -67,12 +65,12 @@ std::vector<CabrilloLogFacts::OffPeriod> gapsOf(const QsoSource& records, int mi
             times.push_back(*when);
     }
     std::sort(times.begin(), times.end());
+    // Whole minutes since day 0, as the file writes the times (the milliseconds rounded as
+    // DateTime rounds them); only days from 1 on come here.
+    const auto minuteOf
+        = [](const DateTime& when) { return std::llround(when.days() * 86'400'000.0) / 60'000; };
     for (std::size_t i = 1; i < times.size(); ++i) {
-        const QDateTime a(times[i - 1].date(), times[i - 1].time(), Qt::UTC);
-        const QDateTime b(times[i].date(), times[i].time(), Qt::UTC);
-        // Whole minutes, as the file writes the times.
-        const qint64 minutes = (b.toSecsSinceEpoch() / 60) - (a.toSecsSinceEpoch() / 60);
-        if (minutes >= minimumMinutes)
+        if (minuteOf(times[i]) - minuteOf(times[i - 1]) >= minimumMinutes)
             out.push_back({ times[i - 1], times[i] });
     }
     return out;
@@ -110,16 +108,22 @@ CabrilloLogFacts CabrilloLogFacts::of(
         multiplier->emptyText.clear();
     }
     const bool perBand = rules.multiplierPer() == CabrilloRules::MultiplierPer::Band;
-    std::unordered_set<std::string> worked;
-    std::unordered_set<std::string> multipliers;
+    // Flat tables of the keys met, not a heap node per QSO: a million-QSO log stays quick.
+    KeyIds worked;
+    KeyIds multipliers;
+    worked.reserve(static_cast<std::size_t>(records.size()));
     qint64 points = 0;
+    std::string key;
     std::string value;
     std::unordered_map<std::string, int> bandPoints;
     for (int i = 0; i < records.size(); ++i) {
         const QsoRecord& r = records.at(i);
-        const std::string key = dupeKey(r, rules.dupes());
-        if (!key.empty() && !worked.insert(key).second)
-            continue;
+        if (dupeKey(key, r, rules.dupes())) {
+            const std::size_t before = worked.size();
+            worked.idOf(key);
+            if (worked.size() == before)
+                continue;
+        }
         const std::string_view label = r.textUtf8(Field::Band);
         auto found = bandPoints.find(std::string(label));
         if (found == bandPoints.end()) {
@@ -133,12 +137,16 @@ CabrilloLogFacts CabrilloLogFacts::of(
             continue;
         value.clear();
         appendCabrilloField(value, *multiplier, r, texts);
-        std::string mult = upper(trimmed(value));
+        const std::string_view mult = trimmed(value);
         if (mult.empty())
             continue;
-        if (perBand)
-            mult = std::string(r.textUtf8(Field::Band)) + '|' + mult;
-        multipliers.insert(mult);
+        key.clear();
+        if (perBand) {
+            key += label;
+            key += '|';
+        }
+        appendUpper(key, mult);
+        multipliers.idOf(key);
     }
     facts.score = multiplier ? points * static_cast<qint64>(multipliers.size()) : points;
     return facts;

@@ -74,11 +74,22 @@ void CabrilloWriter::write(ByteSink& sink,
     const CodePage& codePage,
     const StationData& station,
     const CabrilloOptions& options,
-    const CabrilloTemplate& mapping)
+    const CabrilloTemplate& mapping,
+    const CabrilloLogFacts& facts)
 {
-    const CabrilloLogFacts facts = CabrilloLogFacts::of(records, mapping.rules(), station);
     CabrilloWriter writer(sink, codePage, station, options, mapping, facts);
     writeAllRecords(writer, records);
+}
+
+void CabrilloWriter::write(ByteSink& sink,
+    const QsoSource& records,
+    const CodePage& codePage,
+    const StationData& station,
+    const CabrilloOptions& options,
+    const CabrilloTemplate& mapping)
+{
+    write(sink, records, codePage, station, options, mapping,
+        CabrilloLogFacts::of(records, mapping.rules(), station));
 }
 
 void CabrilloWriter::write(ByteSink& sink,

@@ -38,7 +38,15 @@ public:
         const QsoRecord& record, const CabrilloTemplate& mapping, const StationData& station);
 
     // The whole log with a template already read; the window and the converter both write
-    // through here.
+    // through here. The facts are the template's rules applied to the records (found here
+    // when not given).
+    static void write(ByteSink& sink,
+        const QsoSource& records,
+        const CodePage& codePage,
+        const StationData& station,
+        const CabrilloOptions& options,
+        const CabrilloTemplate& mapping,
+        const CabrilloLogFacts& facts);
     static void write(ByteSink& sink,
         const QsoSource& records,
         const CodePage& codePage,

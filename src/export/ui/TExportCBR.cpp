@@ -173,7 +173,9 @@ void TExportCBR::setLog(const QsoSource* records, const CodePage* codePage)
 {
     m_records = records;
     m_codePage = codePage;
-    templateChosen();
+    // Before the dialog is shown, FormShow reads the template once for all.
+    if (isVisible())
+        templateChosen();
 }
 
 QComboBox* TExportCBR::categoryList(const QString& tag) const

@@ -40,6 +40,8 @@ public:
 
     // What the dialog shows, for the writer. The template is empty when none is chosen.
     CabrilloOptions options() const;
+    // The chosen template's rules applied to the log, as the dialog shows them.
+    const CabrilloLogFacts& facts() const { return m_facts; }
 
     QComboBox* cbFormat() const { return m_cbFormat; }
     QDateTimeEdit* dpeDateBegin() const { return m_dpeDateBegin; }
