@@ -169,6 +169,10 @@ void ExportCommands::aExportCabrilloExecute()
     const QString path = CabrilloWriter::fileName(targetPath(dialog.fileName()));
     // A template that cannot be read ends the export before the file is begun.
     const CabrilloTemplate mapping = CabrilloTemplate::load(options.templatePath, table.codePage());
+    // The contest chosen here is the one an ADIF 3 file of the same log is proposed for.
+    if (const QString adifId = Adif3Writer::contestIdOf(mapping.rules(), records, station);
+        !adifId.isEmpty())
+        m_contestId = adifId;
     AtomicFileWriter file(path);
     // The rules of the same template, applied to the same log, as the dialog showed them.
     CabrilloWriter::write(

@@ -86,6 +86,7 @@ private:
     std::optional<QString> chooseAdifFile(QString (*writerFileName)(const QString&));
 
     ExportCommandServices m_services;
-    // The CONTEST_ID given last in this run, proposed for the next ADIF 3 file.
+    // Proposed for the next ADIF 3 file: the CONTEST_ID given last in this run, or the one of
+    // the template the last Cabrillo export used, whichever came later.
     QString m_contestId;
 };

@@ -51,7 +51,7 @@ struct CommandName
 };
 
 const CommandName kCommands[] = {
-    { Command::Adif, "adif", "LOG.csv [--adif3 [--contest-id ID]] [-o OUT.adi]",
+    { Command::Adif, "adif", "LOG.csv [--adif3 [--contest-id ID | --template NAME]] [-o OUT.adi]",
         "write the log as an ADIF file" },
     { Command::Cabrillo, "cabrillo", "LOG.csv --template NAME [options] [-o OUT.cbr]",
         "write the log as a Cabrillo file" },
@@ -150,8 +150,9 @@ const std::vector<Option>& options()
             [](ConvertRequest& r, const QString&, const QString& v) { r.call = v; } },
         { "--locator", "LOCATOR", All, "the station locator, instead of the settings' one",
             [](ConvertRequest& r, const QString&, const QString& v) { r.locator = v; } },
-        { "--template", "NAME", Cabrillo,
-            "the QSO line template: an entry of the program's Cabrillo folder or a path",
+        { "--template", "NAME", Cabrillo | Adif,
+            "the QSO line template: an entry of the program's Cabrillo folder or a path (ADIF 3: "
+            "the template whose contest gives the CONTEST_ID)",
             [](ConvertRequest& r, const QString&, const QString& v) { r.templateName = v; } },
         { "--contest", "TEXT", Cabrillo | Edi,
             "the contest's name (Cabrillo: its CONTEST id; default: the template's)",
@@ -333,6 +334,8 @@ ParsedArguments parse(const QStringList& arguments)
     if (!request.contestId.isEmpty() && !request.adif3)
         fail(
             QStringLiteral("--contest-id goes with --adif3: ADIF 2.00 has no CONTEST_ID"), command);
+    if (request.command == Command::Adif && !request.templateName.isEmpty() && !request.adif3)
+        fail(QStringLiteral("--template goes with --adif3: ADIF 2.00 has no CONTEST_ID"), command);
     if (request.command == Command::Cabrillo && request.templateName.isEmpty())
         fail(QStringLiteral("cabrillo needs --template NAME"), command);
     return parsed;

@@ -151,11 +151,19 @@ void Converter::reportWritten(const QString& path, int records)
 void Converter::writeAdif(const QsoSource& records)
 {
     const QString path = AdifWriter::fileName(outputPath(QStringLiteral("adi")));
+    // The contest given, else the one the template names, as the window proposes it; a
+    // template that cannot be read ends the export before the file is begun.
+    QString contestId = m_request.contestId;
+    if (m_request.adif3 && contestId.isEmpty() && !m_request.templateName.isEmpty()) {
+        const CabrilloTemplate mapping
+            = CabrilloTemplate::load(templatePath(), m_document->codePage());
+        contestId = Adif3Writer::contestIdOf(mapping.rules(), records, m_station);
+    }
     refuseToClobber(path);
     AtomicFileWriter file(path);
     if (m_request.adif3) {
-        Adif3Writer::write(file, records,
-            Adif3Writer::optionsFor(m_station, m_request.contestId, AppPaths::versionText()));
+        Adif3Writer::write(
+            file, records, Adif3Writer::optionsFor(m_station, contestId, AppPaths::versionText()));
     } else {
         AdifWriter::write(file, records, m_document->codePage(), m_regional);
     }

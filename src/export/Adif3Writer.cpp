@@ -3,6 +3,8 @@
 #include "AdifBands.h"
 #include "AdifModes.h"
 #include "ByteSink.h"
+#include "CabrilloLogFacts.h"
+#include "CabrilloRules.h"
 #include "DateDigits.h"
 #include "QsoSource.h"
 #include "StationData.h"
@@ -118,6 +120,12 @@ Adif3Options Adif3Writer::optionsFor(
     options.programVersion = programVersion;
     options.created = creationTime();
     return options;
+}
+
+QString Adif3Writer::contestIdOf(
+    const CabrilloRules& rules, const QsoSource& records, const StationData& station)
+{
+    return rules.adifContestId(CabrilloLogFacts::of(records, rules, station).mode);
 }
 
 QDateTime Adif3Writer::creationTime()

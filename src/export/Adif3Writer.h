@@ -8,6 +8,7 @@
 #include <string>
 
 class ByteSink;
+class CabrilloRules;
 class QsoRecord;
 class QsoSource;
 struct StationData;
@@ -46,6 +47,11 @@ public:
     // program's version, and creationTime().
     static Adif3Options optionsFor(
         const StationData& station, const QString& contestId, const QString& programVersion);
+
+    // The CONTEST_ID a Cabrillo template's rules name for this log: the ADIF id for the one
+    // Cabrillo mode of the log's QSOs, or the plain one; empty when they name none.
+    static QString contestIdOf(
+        const CabrilloRules& rules, const QsoSource& records, const StationData& station);
 
     // The whole log: start, each record, finish.
     static void write(ByteSink& sink, const QsoSource& records, const Adif3Options& options);

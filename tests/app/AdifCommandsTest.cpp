@@ -1,19 +1,24 @@
 #include "Adif3Writer.h"
 #include "AppPaths.h"
 #include "ByteSink.h"
+#include "DialogKeys.h"
 #include "JournalCommands.h"
 #include "JournalReader.h"
 #include "LabelledEdit.h"
 #include "LogJournal.h"
 #include "MainWindowFixture.h"
 #include "MessageLabels.h"
+#include "ModalDialog.h"
+#include "TExportCBR.h"
 #include "TOptions.h"
 #include "TableQsoSource.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -41,6 +46,7 @@ private Q_SLOTS:
     void importCancelledChangesNothing();
     void exportAdif3AsksTheContestOnceAndWritesWhatTheWriterWrites();
     void exportAdif3CancelledAtTheContestWritesNothing();
+    void exportAdif3ProposesTheContestOfTheTemplateTheCabrilloExportUsed();
 
 private:
     // Opens the File menu with Alt+F and picks the item whose letter is given; for a letter of
@@ -69,6 +75,13 @@ void AdifCommandsTest::init()
     m_files = std::make_unique<QTemporaryDir>();
     QVERIFY(QFile::copy(QDir(QCoreApplication::applicationDirPath()).filePath("Scriblog.lng"),
         m_program->filePath("Scriblog.lng")));
+    // A template of our own whose contest has an ADIF id for CW and one for the other modes.
+    QVERIFY(QDir(m_program->path()).mkdir("Cabrillo"));
+    QFile mine(m_program->filePath("Cabrillo/Mine.txt"));
+    QVERIFY(mine.open(QIODevice::WriteOnly));
+    mine.write("CALL:13\r\nRST:3\r\n[Contest]\r\nContest=MINE\r\nAdif=MINE-SSB\r\n"
+               "Adif.CW=MINE-CW\r\n");
+    mine.close();
     QVERIFY(createWindow(MainWindowServices { .configFolder = m_program->path(),
         .programFolder = m_program->path(),
         .documentsFolder = m_files->path(),
@@ -90,6 +103,9 @@ void AdifCommandsTest::cleanup()
 
 void AdifCommandsTest::fileMenu(Qt::Key item, std::optional<Qt::Key> exportItem)
 {
+    // Back to the window after a dialog, as a click on it would bring it.
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
     QTest::keyClick(w, Qt::Key_F, Qt::AltModifier);
     QMenu* file = nullptr;
     QVERIFY(QTest::qWaitFor([&] {
@@ -312,6 +328,29 @@ void AdifCommandsTest::exportAdif3CancelledAtTheContestWritesNothing()
     fileMenu(Qt::Key_E, Qt::Key_3);
     QVERIFY(dialogs.requests().empty());
     QVERIFY(QDir(m_files->path()).entryList(QDir::Files).isEmpty());
+}
+
+void AdifCommandsTest::exportAdif3ProposesTheContestOfTheTemplateTheCabrilloExportUsed()
+{
+    post("UA3ABC", "04.05.2024", "10:02");
+    post("DL1ABC", "04.05.2024", "10:07", "14");
+    const bool opened = withModalDialog<TExportCBR>(
+        [this] { w->action(QStringLiteral("aExportCabrillo"))->trigger(); },
+        [](TExportCBR& d) {
+            QCOMPARE(d.cbFormat()->currentText(), QStringLiteral("Mine.txt"));
+            DialogKeys::focus(d.findChild<QComboBox*>(QStringLiteral("cbCPower")));
+            DialogKeys::type(QStringLiteral("LOW"));
+            QTest::mouseClick(d.btnOk(), Qt::LeftButton);
+        });
+    QVERIFY(opened);
+    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(" | ")));
+    QVERIFY(QFile::exists(m_files->filePath(QStringLiteral("RA3XYZ.cbr"))));
+
+    // Both QSOs are CW: the template's id for CW is proposed.
+    prompts.answerText(std::nullopt);
+    fileMenu(Qt::Key_E, Qt::Key_3);
+    QCOMPARE(prompts.shown().size(), std::size_t(1));
+    QCOMPARE(prompts.shown().front().value, QStringLiteral("MINE-CW"));
 }
 
 QTEST_MAIN(AdifCommandsTest)

@@ -223,6 +223,10 @@ const ConvertCase kCases[] = {
         "scriblog-convert: --contest-id goes with --adif3: ADIF 2.00 has no CONTEST_ID (see "
         "scriblog-convert adif --help)\n",
         "", "" },
+    { "TemplateForAdif2", { "adif", kVhf, "--template", "CQ-WPX" }, 2, "",
+        "scriblog-convert: --template goes with --adif3: ADIF 2.00 has no CONTEST_ID (see "
+        "scriblog-convert adif --help)\n",
+        "", "" },
     { "ASwitchGivenAValue", { "adif", kVhf, "--adif3=yes" }, 2, "",
         "scriblog-convert: --adif3 takes no value (see scriblog-convert adif --help)\n", "", "" },
     { "ImportWithoutItsLog", { "import", "data:adif/refused.adi" }, 2, "",
@@ -483,7 +487,8 @@ TEST(ConvertCommandHelp, HelpAndVersionExitZero)
             EXPECT_TRUE(help.out.contains(option)) << command << " " << option;
         EXPECT_EQ(help.out.contains("--band-factor"), std::string_view(command) == "edi")
             << command;
-        EXPECT_EQ(help.out.contains("--template"), std::string_view(command) == "cabrillo")
+        EXPECT_EQ(help.out.contains("--template"),
+            std::string_view(command) == "cabrillo" || std::string_view(command) == "adif")
             << command;
         EXPECT_EQ(help.out.contains("--adif3"), std::string_view(command) == "adif") << command;
     }
@@ -617,6 +622,41 @@ TEST_F(ConvertImport, TimeOrderSortsTheRecordsThatComeIn)
     EXPECT_EQ(
         ConvertRun::run(arguments + QStringList { "--time-order" }, folder.path()).exitCode, 0);
     EXPECT_EQ(calls(log()), (QStringList { "EARLY", "LATE" }));
+}
+
+TEST(ConvertCommandFiles, Adif3TakesTheContestOfATemplateUnlessOneIsGiven)
+{
+    struct Case
+    {
+        QStringList options;
+        const char* contest; // nullptr: no CONTEST_ID
+    };
+    // The log has CW, SSB and FM QSOs: a template's plain ADIF id, not its CW one.
+    const Case cases[] = {
+        { { "--template", "CQ-WPX" }, "<CONTEST_ID:10>CQ-WPX-SSB<EOR>" },
+        { { "--template", "ARRL-VHF" }, "<CONTEST_ID:12>ARRL-VHF-JUN<EOR>" },
+        { { "--template", "ARRL-VHF", "--contest-id", "CQ-VHF" }, "<CONTEST_ID:6>CQ-VHF<EOR>" },
+        { { "--template", "Generic-serial" }, nullptr },
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir folder;
+        const ConvertRun::Result result = ConvertRun::run(
+            QStringList { QStringLiteral("adif"),
+                ConvertRun::fixture(QStringLiteral("cli/vhf_144.csv")), QStringLiteral("--ini"),
+                ConvertRun::fixture(QStringLiteral("cli/station.ini")), QStringLiteral("--adif3"),
+                QStringLiteral("-o"), QStringLiteral("out") }
+                + c.options,
+            folder.path());
+        const std::string name = c.options.join(u' ').toStdString();
+        EXPECT_EQ(result.exitCode, 0) << name << ": " << result.err.toStdString();
+        const QByteArray bytes
+            = ConvertRun::readBytes(QDir(folder.path()).filePath(QStringLiteral("out.adi")));
+        EXPECT_EQ(bytes.count("<EOR>"), 6) << name;
+        if (c.contest)
+            EXPECT_EQ(bytes.count(c.contest), 6) << name;
+        else
+            EXPECT_FALSE(bytes.contains("CONTEST_ID")) << name;
+    }
 }
 
 } // namespace
