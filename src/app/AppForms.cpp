@@ -7,6 +7,7 @@
 #include "EntryRules.h"
 #include "ExportCommands.h"
 #include "FileCommands.h"
+#include "FillTimesCommand.h"
 #include "FormStore.h"
 #include "ImportCommand.h"
 #include "IniFile.h"
@@ -97,6 +98,8 @@ AppForms::AppForms(const MainWindowServices& services)
         m_document.table(), window.messages(), m_regional, station, &window, [&window](int record) {
             window.runCommand([&window, record] { window.goToRecord(record); });
         } });
+    m_fillTimes
+        = std::make_unique<FillTimesCommand>(m_document, *m_rules, m_prompts, window.messages());
     m_live = std::make_unique<LiveStatus>(
         m_document.table(), window.model(), window.messages(), *window.statusBar());
 
@@ -127,4 +130,5 @@ void AppForms::bindCommands()
         QStringLiteral("aExportEDI"), [this] { m_exportCommands->aExportEDIExecute(); });
     window.bindCommand(QStringLiteral("aShowMap"), [this] { m_mapCommand->aShowMapExecute(); });
     window.bindCommand(QStringLiteral("aCheckLog"), [this] { m_checkLog->aCheckLogExecute(); });
+    window.bindCommand(QStringLiteral("aFillTimes"), [this] { m_fillTimes->aFillTimesExecute(); });
 }

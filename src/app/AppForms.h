@@ -18,6 +18,7 @@ class ExportCommands;
 class FileCommands;
 class FileDialogs;
 class ImportCommand;
+class FillTimesCommand;
 class JournalCommands;
 class LiveStatus;
 class MapCommand;
@@ -58,6 +59,7 @@ public:
     ImportCommand& importCommand() { return *m_importCommand; }
     MapCommand& mapCommand() { return *m_mapCommand; }
     CheckLogCommand& checkLog() { return *m_checkLog; }
+    FillTimesCommand& fillTimes() { return *m_fillTimes; }
     LiveStatus& liveStatus() { return *m_live; }
 
 private:
@@ -90,5 +92,6 @@ private:
     std::unique_ptr<ImportCommand> m_importCommand;
     std::unique_ptr<MapCommand> m_mapCommand;
     std::unique_ptr<CheckLogCommand> m_checkLog;
+    std::unique_ptr<FillTimesCommand> m_fillTimes;
     std::unique_ptr<LiveStatus> m_live;
 };

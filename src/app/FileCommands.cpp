@@ -89,12 +89,14 @@ void FileCommands::aOpenFileExecute()
     }
 }
 
+// A save is often a pause in typing: the typing goes on in a new record after the last one,
+// as after a post.
 void FileCommands::aSaveFileExecute()
 {
     if (!m_rules.ConfirmPendingEdit())
         return;
     if (save(false))
-        startNextRecord();
+        m_rules.startRecordAfterLast();
 }
 
 void FileCommands::aSaveAsExecute()
@@ -102,20 +104,7 @@ void FileCommands::aSaveAsExecute()
     if (!m_rules.ConfirmPendingEdit())
         return;
     if (save(true))
-        startNextRecord();
-}
-
-void FileCommands::startNextRecord()
-{
-    // A save is often a pause in typing: the typing goes on in a new record after the last
-    // one, as after a post. A last record that lacks a required value is left for the user
-    // to find; a save does not start with a refusal.
-    WorkingTable& table = m_document.table();
-    if (table.isPending())
-        return;
-    table.last();
-    if (table.isEmpty() || m_rules.firstMissingColumn() < 0)
-        table.append();
+        m_rules.startRecordAfterLast();
 }
 
 bool FileCommands::save(bool askForName)

@@ -43,8 +43,6 @@ private:
     bool save(bool askForName);
     // A settled record dropped without a question: the user chose not to keep the log.
     void dropPendingRecord();
-    // After a save, a new record at the end of the log takes the typing.
-    void startNextRecord();
 
     LogDocument& m_document;
     EntryRules& m_rules;

@@ -90,12 +90,16 @@ namespace {
             return QStringLiteral("lbProblemBandNotForEdi");
         case Kind::TimeUnreadable:
             return QStringLiteral("lbProblemTimeUnreadable");
+        case Kind::TimeMissing:
+            return QStringLiteral("lbProblemTimeMissing");
         case Kind::DateMissing:
             return QStringLiteral("lbProblemDateMissing");
         case Kind::DuplicateCall:
             return QStringLiteral("lbProblemDuplicateCall");
         case Kind::OutOfOrder:
             return QStringLiteral("lbProblemOutOfOrder");
+        case Kind::TimeGoesBack:
+            return QStringLiteral("lbProblemTimeGoesBack");
         case Kind::SerialSentTwice:
             return QStringLiteral("lbProblemSerialSentTwice");
         case Kind::SerialSkipped:

@@ -24,14 +24,16 @@ const QStringList& MessageLabels::messageNames()
     // msgSaveLog asks about unsaved changes; msgCharsetError refuses a character the log's
     // code page cannot hold; msgRecoverLog offers back a log a killed program left unsaved;
     // msgJournalError tells that the recovery journal can no longer be written; msgReplaceFile
-    // asks before a save or an export replaces a file that exists (%1 is the file).
+    // asks before a save or an export replaces a file that exists (%1 is the file);
+    // msgFillTimes asks before unwritten times are filled, msgFillTimesNone says none can be.
     static const QStringList names { QStringLiteral("msgDateError"), QStringLiteral("msgBandError"),
         QStringLiteral("msgModeError"), QStringLiteral("msgTimeError"),
         QStringLiteral("msgCancelEdit"), QStringLiteral("msgFieldError"),
         QStringLiteral("msgNewFile"), QStringLiteral("msgSaveChanges"), QStringLiteral("msgExit"),
         QStringLiteral("msgDeleteRecord"), QStringLiteral("msgSaveLog"),
         QStringLiteral("msgCharsetError"), QStringLiteral("msgRecoverLog"),
-        QStringLiteral("msgJournalError"), QStringLiteral("msgReplaceFile") };
+        QStringLiteral("msgJournalError"), QStringLiteral("msgReplaceFile"),
+        QStringLiteral("msgFillTimes"), QStringLiteral("msgFillTimesNone") };
     return names;
 }
 
@@ -92,6 +94,20 @@ const QList<std::pair<QString, QString>>& MessageLabels::liveTexts()
         { QStringLiteral("lbCheckLogRecord"), QStringLiteral("QSO %1: %2") },
         { QStringLiteral("lbCheckLogStation"), QStringLiteral("Options: %1") },
         { QStringLiteral("lbCheckLogStops"), QStringLiteral("%1 (the EDI export stops here)") },
+        { QStringLiteral("lbFillTimesEntry"), QStringLiteral("QSO %1: %2") },
+        { QStringLiteral("lbFillTimesEntryDate"), QStringLiteral("QSO %1: %2 on %3") },
+        { QStringLiteral("lbFillTimesMore"), QStringLiteral("and %1 more") },
+        { QStringLiteral("lbFillTimesOne"), QStringLiteral("QSO %1") },
+        { QStringLiteral("lbFillTimesRange"), QStringLiteral("QSOs %1 to %2") },
+        { QStringLiteral("lbFillTimesBeforeFirst"),
+            QStringLiteral("%1: left without a time (no written time before)") },
+        { QStringLiteral("lbFillTimesAfterLast"),
+            QStringLiteral("%1: left without a time (no written time after)") },
+        { QStringLiteral("lbFillTimesGoesBack"),
+            QStringLiteral(
+                "%1: left without a time (the time after is earlier than the one before)") },
+        { QStringLiteral("lbFillTimesUnreadable"),
+            QStringLiteral("%1: left without a time (a time next to it cannot be read)") },
         { QStringLiteral("lbProblemStationLocatorMissing"),
             QStringLiteral("the station has no locator") },
         { QStringLiteral("lbProblemStationLocatorUnusable"),
@@ -104,12 +120,17 @@ const QList<std::pair<QString, QString>>& MessageLabels::liveTexts()
         { QStringLiteral("lbProblemBandNotForEdi"),
             QStringLiteral("band %1 cannot be written as an EDI band (%2)") },
         { QStringLiteral("lbProblemTimeUnreadable"), QStringLiteral("time '%1' cannot be read") },
+        { QStringLiteral("lbProblemTimeMissing"),
+            QStringLiteral("no time: Log, Fill unwritten times gives it one") },
         { QStringLiteral("lbProblemDateMissing"),
             QStringLiteral("no date; the files would date the QSO 1899-12-30") },
         { QStringLiteral("lbProblemDuplicateCall"),
             QStringLiteral("%1 on band %2 again, first in QSO %3") },
         { QStringLiteral("lbProblemOutOfOrder"),
             QStringLiteral("%1 is earlier than %2 of QSO %3") },
+        { QStringLiteral("lbProblemTimeGoesBack"),
+            QStringLiteral(
+                "%1 goes back more than 10 minutes from %2 of QSO %3: a misread time?") },
         { QStringLiteral("lbProblemSerialSentTwice"),
             QStringLiteral("serial number %1 sent again, first in QSO %3") },
         { QStringLiteral("lbProblemSerialSkipped"),

@@ -164,6 +164,7 @@ void TMainWindow::createActions()
     addCommand(QStringLiteral("aShowMap"), tr("Show map"), nullptr)
         ->setIcon(icon(QStyle::SP_DriveNetIcon));
     addCommand(QStringLiteral("aCheckLog"), tr("Check log..."), nullptr);
+    addCommand(QStringLiteral("aFillTimes"), tr("Fill unwritten times..."), nullptr);
 
     // The desktop's own keys where it names them; the common ones where it does not (a bare
     // X11 session has no binding for Quit or Save As).
@@ -223,6 +224,10 @@ void TMainWindow::createMenus()
     file->addAction(action(QStringLiteral("aOptions")));
     file->addSeparator();
     file->addAction(action(QStringLiteral("aExit")));
+
+    QMenu* log = bar->addMenu(tr("Log"));
+    log->setObjectName(QStringLiteral("miLog"));
+    log->addAction(action(QStringLiteral("aFillTimes")));
 
     QMenu* help = bar->addMenu(QStringLiteral("?"));
     help->setObjectName(QStringLiteral("miHelp"));

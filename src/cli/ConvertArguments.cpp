@@ -21,8 +21,11 @@ enum CommandSet : unsigned {
     Edi = 1U << 2,
     Check = 1U << 3,
     Import = 1U << 4,
+    FillTimes = 1U << 5,
     Exports = Adif | Cabrillo | Edi,
-    All = Exports | Check | Import,
+    // The commands that write a log file.
+    Logs = Import | FillTimes,
+    All = Exports | Check | Logs,
 };
 
 unsigned bitOf(Command command)
@@ -38,6 +41,8 @@ unsigned bitOf(Command command)
         return Check;
     case Command::Import:
         return Import;
+    case Command::FillTimes:
+        return FillTimes;
     }
     return 0;
 }
@@ -61,6 +66,9 @@ const CommandName kCommands[] = {
         "list what an export would stop on or a contest robot would reject" },
     { Command::Import, "import", "IN.adi LOG.csv [options] [-o OUT.csv]",
         "add the QSOs of an ADIF file to a log" },
+    { Command::FillTimes, "fill-times", "LOG.csv [-o OUT.csv]",
+        "give the QSOs whose time was left unwritten times spread evenly between the written "
+        "ones" },
 };
 
 const CommandName& commandName(Command command)
@@ -135,11 +143,11 @@ Option category(
 const std::vector<Option>& options()
 {
     static const std::vector<Option> list {
-        { "--output", "FILE", Exports | Import,
-            "the file to write (default: the station call and the extension, here; import: "
-            "the log file itself); a name without an extension gets the format's",
+        { "--output", "FILE", Exports | Logs,
+            "the file to write (default: the station call and the extension, here; import and "
+            "fill-times: the log file itself); a name without an extension gets the format's",
             [](ConvertRequest& r, const QString&, const QString& v) { r.output = v; } },
-        { "--no-clobber", nullptr, Exports | Import,
+        { "--no-clobber", nullptr, Exports | Logs,
             "fail, instead of replacing it, when the file to write exists",
             [](ConvertRequest& r, const QString&, const QString&) { r.noClobber = true; } },
         { "--ini", "FILE", All,

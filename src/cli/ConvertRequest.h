@@ -13,7 +13,7 @@
 // path, equipment) is completed from the log and the settings when they are read.
 struct ConvertRequest
 {
-    enum class Command { Adif, Cabrillo, Edi, Check, Import };
+    enum class Command { Adif, Cabrillo, Edi, Check, Import, FillTimes };
 
     Command command = Command::Check;
     QString logPath;

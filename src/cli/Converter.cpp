@@ -21,6 +21,7 @@
 #include "QsoDateRange.h"
 #include "StationSettings.h"
 #include "TableQsoSource.h"
+#include "TimeFill.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -115,8 +116,75 @@ int Converter::execute()
         return check(records);
     case ConvertRequest::Command::Import:
         return import();
+    case ConvertRequest::Command::FillTimes:
+        fillTimes();
+        break;
     }
     return kDone;
+}
+
+QString Converter::logOutputPath() const
+{
+    if (m_request.output.isEmpty())
+        return QFileInfo(m_request.logPath).absoluteFilePath();
+    return QFileInfo(ExportFileName::withDefaultExtension(m_request.output, QStringLiteral("csv")))
+        .absoluteFilePath();
+}
+
+void Converter::writeLog(const QString& path)
+{
+    // The log's own file is rewritten in place, as the window's Save does; any other file
+    // that exists is kept under --no-clobber.
+    if (path != QFileInfo(m_request.logPath).absoluteFilePath())
+        refuseToClobber(path);
+    m_document->save(path);
+    reportWritten(path, m_document->table().recordCount());
+}
+
+void Converter::fillTimes()
+{
+    using Reason = TimeFill::LeftRun::Reason;
+    const QString log = QFileInfo(m_request.logPath).fileName();
+    const TimeFill::Plan plan = TimeFill::plan(m_document->table());
+    for (const TimeFill::Entry& entry : plan.entries) {
+        const std::optional<DateTime> date
+            = m_document->table().record(entry.record).dateTime(Field::Date);
+        QString line = QStringLiteral("%1, record %2: time %3")
+                           .arg(log)
+                           .arg(entry.record + 1)
+                           .arg(entry.time.toString(QStringLiteral("HH:mm")));
+        if (entry.date && (!date || date->date() != *entry.date))
+            line += QStringLiteral(", date ") + entry.date->toString(QStringLiteral("yyyy-MM-dd"));
+        m_out << line << '\n';
+    }
+    for (const TimeFill::LeftRun& run : plan.left) {
+        const QString records = run.first == run.last
+            ? QStringLiteral("record %1").arg(run.first + 1)
+            : QStringLiteral("records %1 to %2").arg(run.first + 1).arg(run.last + 1);
+        const char* why = "";
+        switch (run.reason) {
+        case Reason::BeforeFirstTime:
+            why = "no written time before";
+            break;
+        case Reason::AfterLastTime:
+            why = "no written time after";
+            break;
+        case Reason::TimeGoesBack:
+            why = "the time after is earlier than the one before";
+            break;
+        case Reason::TimeUnreadable:
+            why = "a time next to it cannot be read";
+            break;
+        }
+        m_out << log << ", " << records << ": left without a time (" << why << ")\n";
+    }
+    if (plan.entries.empty()) {
+        m_out << log << ": no unwritten time can be filled; nothing written" << Qt::endl;
+        return;
+    }
+    m_out << log << ": " << plan.entries.size() << " time(s) filled" << Qt::endl;
+    TimeFill::apply(m_document->table(), plan);
+    writeLog(logOutputPath());
 }
 
 QString Converter::outputPath(const QString& extension) const
@@ -339,10 +407,7 @@ int Converter::import()
     }
     const int added = static_cast<int>(records.size());
     const QString logFile = QFileInfo(m_request.logPath).absoluteFilePath();
-    const QString path = m_request.output.isEmpty()
-        ? logFile
-        : QFileInfo(ExportFileName::withDefaultExtension(m_request.output, QStringLiteral("csv")))
-              .absoluteFilePath();
+    const QString path = logOutputPath();
     // The log's own file is what an import in place is for.
     if (path != logFile)
         refuseToClobber(path);

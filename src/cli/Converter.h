@@ -50,6 +50,11 @@ private:
     void writeEdi(const QsoSource& records);
     int check(const QsoSource& records);
     int import();
+    void fillTimes();
+
+    // The log file a command that changes the log writes: -o, or the log itself.
+    QString logOutputPath() const;
+    void writeLog(const QString& path);
 
     // The file an export writes: -o, or the station call and the extension here, with the
     // format's extension added to a name without one.

@@ -6,6 +6,7 @@
 #include "Locator.h"
 #include "QsoSource.h"
 #include "RegionalSettings.h"
+#include "TimeChecks.h"
 
 #include <QHash>
 
@@ -17,12 +18,6 @@ namespace {
 constexpr const char* kEdiStops = "; the EDI export stops here";
 
 QString quoted(const QString& value) { return u'\'' + value + u'\''; }
-
-QString stamp(const DateTime& value)
-{
-    return value.date().toString(QStringLiteral("yyyy-MM-dd")) + u' '
-        + value.time().toString(QStringLiteral("HH:mm"));
-}
 
 // Serial numbers: the first record that sent each number, and what was wrong on the way.
 class SerialCheck
@@ -76,6 +71,7 @@ bool LogProblem::stopsExport() const
     case Kind::MixedBands:
     case Kind::BandNotForEdi:
     case Kind::TimeUnreadable:
+    case Kind::TimeMissing:
         return true;
     default:
         return false;
@@ -108,6 +104,8 @@ QString LogProblem::text() const
             + stops;
     case Kind::TimeUnreadable:
         return QStringLiteral("time %1 cannot be read").arg(quoted(value)) + stops;
+    case Kind::TimeMissing:
+        return QStringLiteral("no time (fill-times gives it one)") + stops;
     case Kind::DateMissing:
         return QStringLiteral("no date; the files would date the QSO 1899-12-30");
     case Kind::DuplicateCall:
@@ -118,6 +116,12 @@ QString LogProblem::text() const
         return QStringLiteral("%1 is earlier than %2 of record %3")
             .arg(value, otherValue)
             .arg(otherRecord);
+    case Kind::TimeGoesBack:
+        return QStringLiteral("%1 goes back more than %4 minutes from %2 of record %3: a misread "
+                              "time?")
+            .arg(value, otherValue)
+            .arg(otherRecord)
+            .arg(TimeChecks::kMisreadMinutes);
     case Kind::SerialSentTwice:
         return QStringLiteral("serial number %1 sent again, first in record %2")
             .arg(value)
@@ -152,11 +156,13 @@ LogCheck LogCheck::of(
     else if (!summary.scored)
         problems.push_back({ Kind::StationLocatorUnusable, 0, 0, stationLocator, {} });
 
+    // Rules of their own; the sort below puts each problem with its record, these first.
+    TimeChecks::unwrittenTimes(records, problems);
+    TimeChecks::timeOrder(records, problems);
+
     // Call and band (the call without regard to case) -> the first record.
     QHash<QString, int> firstOnBand;
     SerialCheck serials;
-    int lastDated = 0;
-    DateTime lastDateTime;
     summary.qsoCount = records.size();
     for (int i = 0; i < records.size(); ++i) {
         const QsoRecord& record = records.at(i);
@@ -181,21 +187,13 @@ LogCheck LogCheck::of(
                 problems.push_back({ Kind::MixedBands, number, number - 1, band, previous });
         }
 
+        // An empty time is the rule of unwritten times below.
         const QString time = record.text(Field::Time);
-        if (!DateTimeText::parseTime(time, regional))
+        if (!time.isEmpty() && !DateTimeText::parseTime(time, regional))
             problems.push_back({ Kind::TimeUnreadable, number, 0, time, {} });
 
-        if (!record.hasValue(Field::Date)) {
+        if (!record.hasValue(Field::Date))
             problems.push_back({ Kind::DateMissing, number, 0, {}, {} });
-        } else {
-            const DateTime at = record.dateTime(Field::QsoDate).value_or(DateTime());
-            if (lastDated > 0 && at < lastDateTime) {
-                problems.push_back(
-                    { Kind::OutOfOrder, number, lastDated, stamp(at), stamp(lastDateTime) });
-            }
-            lastDated = number;
-            lastDateTime = at;
-        }
 
         if (!call.isEmpty()) {
             const QString key = call.toUpper() + u'\n' + band;

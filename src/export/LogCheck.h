@@ -22,9 +22,11 @@ struct LogProblem
         MixedBands,
         BandNotForEdi,
         TimeUnreadable,
+        TimeMissing,
         DateMissing,
         DuplicateCall,
         OutOfOrder,
+        TimeGoesBack,
         SerialSentTwice,
         SerialSkipped,
         SerialUnreadable,
@@ -61,8 +63,9 @@ struct LogSummary
 // Checks a whole log at once, so that every problem is listed instead of only the first one
 // an export meets. The EDI checks are those of the EDI export (station locator, each QSO's
 // locator, one band, a band the format knows, a time that reads); beyond them it finds what
-// robots reject: a QSO without a date, the same call twice on one band, QSOs out of time
-// order, and serial numbers sent twice or skipped between 1 and the highest one sent.
+// robots reject: a QSO without a date or a time, the same call twice on one band, QSOs out of
+// time order or a time going back far, and serial numbers sent twice or skipped between 1 and
+// the highest one sent.
 struct LogCheck
 {
     std::vector<LogProblem> problems;

@@ -2,8 +2,8 @@
 
 #include <QString>
 
-// The station's callsign and the four switches that shape a new record, read at the moment
-// a rule runs.
+// The station's callsign and the switches that shape a new record, read at the moment a rule
+// runs.
 class EntryOptions
 {
 public:
@@ -14,4 +14,7 @@ public:
     virtual bool copyNumberAdd() const = 0;
     virtual bool swlMode() const = 0;
     virtual QString stationCall() const = 0;
+    // A QSO may be posted without its time: a paper log written in a hurry has times only
+    // every few QSOs, filled in afterwards.
+    virtual bool timesLater() const { return false; }
 };

@@ -177,9 +177,12 @@ bool EntryRules::mdLogLOG_TIMESetText(const QString& text)
 bool EntryRules::takeMinutes(int minutes)
 {
     // "45" after a QSO at 14:38 is 14:45; "05" after 14:58 is 15:05, and after 23:58 it is
-    // 00:05 of the next day. Without a time before it, only a whole time will do.
+    // 00:05 of the next day. QSOs whose time was left for later are passed over to the last
+    // written one. Without a time before it, only a whole time will do.
     const RegionalSettings& rs = m_table.regionalSettings();
-    const int before = m_table.currentRow() - 1;
+    int before = m_table.currentRow() - 1;
+    while (before >= 0 && m_table.rowText(before, Field::Time).isEmpty())
+        --before;
     const auto previous = before >= 0
         ? DateTimeText::parseTime(m_table.rowText(before, Field::Time), rs)
         : std::nullopt;
@@ -205,6 +208,8 @@ int EntryRules::firstMissingColumn() const
     for (int column = 0; column < m_columns.columnCount(); ++column) {
         const Field field = m_columns.fieldAt(column);
         if (!m_table.isRequired(field) || !m_columns.isColumnVisible(column))
+            continue;
+        if (field == Field::Time && m_options->timesLater())
             continue;
         if (m_table.isFieldEmpty(field))
             return column;
@@ -282,6 +287,15 @@ void EntryRules::MoveToNextCell()
     if (field != Field::Date && field != Field::Band && field != Field::Mode
         && field != Field::Time)
         m_columns.refreshCurrentCell();
+}
+
+void EntryRules::startRecordAfterLast()
+{
+    if (m_table.isPending())
+        return;
+    m_table.last();
+    if (m_table.isEmpty() || firstMissingColumn() < 0)
+        m_table.append();
 }
 
 QChar EntryRules::typedChar(QChar c)

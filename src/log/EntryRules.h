@@ -59,6 +59,10 @@ public:
     // Enter in the grid, after the cell's text was taken: on to the next cell that needs
     // typing, or post the record at the end of the row.
     void MoveToNextCell();
+    // A new record after the last one, for the typing that goes on after a command. Nothing
+    // is started, and nothing said, while a record is pending or when the last record lacks
+    // a required value: a command does not end with a refusal.
+    void startRecordAfterLast();
 
     // A character typed into any cell, before the cell takes it: a small Latin letter becomes
     // its capital; a character the log's code page lacks is refused with a message and a

@@ -20,4 +20,5 @@ struct StationData
     bool autoIncrementNumber = false;
     bool copyNumberAdd = false;
     bool swlMode = false;
+    bool timesLater = false;
 };

@@ -34,6 +34,7 @@ StationData read(IniFile& settings)
     check("cbAutoIncrementNumber", data.autoIncrementNumber);
     check("cbCopyNumberAdd", data.copyNumberAdd);
     check("cbSWLMode", data.swlMode);
+    check("cbTimesLater", data.timesLater);
     store.RestoreFormPlacement();
     return data;
 }

@@ -61,6 +61,7 @@ TOptions::TOptions(IniFile& storage, QWidget* parent)
     m_cbAutoIncrementNumber = newCheckBox(QStringLiteral("cbAutoIncrementNumber"), m_tsAddition);
     m_cbCopyNumberAdd = newCheckBox(QStringLiteral("cbCopyNumberAdd"), m_tsAddition);
     m_cbSWLMode = newCheckBox(QStringLiteral("cbSWLMode"), m_tsAddition);
+    m_cbTimesLater = newCheckBox(QStringLiteral("cbTimesLater"), m_tsAddition);
     // Kept in the settings file with the other values; it has no other role.
     m_mainWindowLines = new QPlainTextEdit(m_tsAddition);
     m_mainWindowLines->setObjectName(QStringLiteral("MainWindow"));
@@ -129,6 +130,7 @@ void TOptions::buildLayout()
     addition->addWidget(m_cbAutoIncrementNumber);
     addition->addWidget(m_cbCopyNumberAdd);
     addition->addWidget(m_cbSWLMode);
+    addition->addWidget(m_cbTimesLater);
     addition->addStretch(1);
 
     auto* buttons = new QHBoxLayout;
@@ -175,6 +177,7 @@ void TOptions::bindStore()
         QStringLiteral("MainWindow.Lines"), [lines] { return lines->toPlainText().split(u'\n'); },
         [lines](const QStringList& value) { lines->setPlainText(value.join(u'\n')); }));
     check(m_cbSWLMode);
+    check(m_cbTimesLater);
 }
 
 QChar TOptions::leCallKeyPress(QChar key) { return EntryRules::typedChar(key); }
@@ -247,6 +250,8 @@ bool TOptions::swlMode() const { return m_cbSWLMode->isChecked(); }
 
 QString TOptions::stationCall() const { return m_leCall->text(); }
 
+bool TOptions::timesLater() const { return m_cbTimesLater->isChecked(); }
+
 QString TOptions::stationLocator() const { return m_leLocator->text(); }
 
 QString TOptions::operatorName() const { return m_leName->text(); }
@@ -279,5 +284,6 @@ StationData TOptions::stationData() const
     d.autoIncrementNumber = autoIncrementNumber();
     d.copyNumberAdd = copyNumberAdd();
     d.swlMode = swlMode();
+    d.timesLater = timesLater();
     return d;
 }

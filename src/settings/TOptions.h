@@ -35,6 +35,7 @@ public:
     bool copyNumberAdd() const override;
     bool swlMode() const override;
     QString stationCall() const override;
+    bool timesLater() const override;
 
     QString stationLocator() const;
     QString operatorName() const;
@@ -60,6 +61,7 @@ public:
     QCheckBox* cbAutoIncrementNumber() const { return m_cbAutoIncrementNumber; }
     QCheckBox* cbCopyNumberAdd() const { return m_cbCopyNumberAdd; }
     QCheckBox* cbSWLMode() const { return m_cbSWLMode; }
+    QCheckBox* cbTimesLater() const { return m_cbTimesLater; }
     QPushButton* btnOk() const { return m_btnOk; }
     QPushButton* btnCancel() const { return m_btnCancel; }
     PageControl* pcOptions() const { return m_pcOptions; }
@@ -100,6 +102,7 @@ private:
     QCheckBox* m_cbAutoIncrementNumber = nullptr;
     QCheckBox* m_cbCopyNumberAdd = nullptr;
     QCheckBox* m_cbSWLMode = nullptr;
+    QCheckBox* m_cbTimesLater = nullptr;
     QPlainTextEdit* m_mainWindowLines = nullptr;
     QPushButton* m_btnCancel = nullptr;
 

@@ -12,12 +12,14 @@ struct EntrySwitches : EntryOptions
     bool autoNumber = false;
     bool copyAdd = false;
     bool swl = false;
+    bool later = false;
     QString call;
     bool skipFilledField() const override { return skip; }
     bool autoIncrementNumber() const override { return autoNumber; }
     bool copyNumberAdd() const override { return copyAdd; }
     bool swlMode() const override { return swl; }
     QString stationCall() const override { return call; }
+    bool timesLater() const override { return later; }
 };
 
 // Whole QSOs typed with real key events into the real grid. The typist's shortcuts (the
@@ -70,6 +72,11 @@ private Q_SLOTS:
     void aTypedModeChangesThePrefilledReports();
     void downOnTheLastRowTakesTheCellAndStartsANewRecord();
     void typingIntoAPostedRecordStartsEditingAtOnce();
+
+    // EntryFlowPaperTest.cpp
+    void minutesAloneLookPastUnwrittenTimes();
+    void aPaperLogWithTimesEveryFifthQso_data();
+    void aPaperLogWithTimesEveryFifthQso();
 
 private:
     void typeQso(

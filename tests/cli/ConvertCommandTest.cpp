@@ -92,6 +92,7 @@ TEST_P(ConvertCommand, PrintsWritesAndExitsAsExpected)
 const char* const kIni = "data:cli/station.ini";
 const char* const kVhf = "data:cli/vhf_144.csv";
 const char* const kProblems = "data:cli/problems.csv";
+const char* const kPaper = "data:cli/paper.csv";
 
 const ConvertCase kCases[] = {
     // Exports with the defaults of the dialogs: named after the station call ("/" -> "-"),
@@ -127,6 +128,19 @@ const ConvertCase kCases[] = {
         "golden:cli/check_vhf.txt", "", "", "" },
     { "CheckWithoutStationLocator", { "check", kVhf, "--ini", kIni, "--locator", "" }, 1,
         "golden:cli/check_no_station_locator.txt", "", "", "" },
+
+    // Unwritten times: each filled one and each run left empty is named; the log is written
+    // only when something was filled.
+    { "FillTimesNamesWhatItFillsAndWritesTheLog",
+        { "fill-times", kPaper, "--ini", kIni, "-o", "filled" }, 0,
+        "paper.csv, record 2: time 00:00, date 2024-05-05\n"
+        "paper.csv, record 3: time 00:10, date 2024-05-05\n"
+        "paper.csv, record 5: left without a time (no written time after)\n"
+        "paper.csv: 2 time(s) filled\n"
+        "paper.csv: 5 QSO(s) written to filled.csv\n",
+        "", "filled.csv", "cli/paper_filled.csv" },
+    { "FillTimesWithNothingToFillWritesNothing", { "fill-times", kVhf, "--ini", kIni, "-o", "x" },
+        0, "vhf_144.csv: no unwritten time can be filled; nothing written\n", "", "", "" },
 
     // Bad input: one line on standard error naming the file and the line or record, exit 1,
     // and nothing written.
@@ -310,6 +324,41 @@ TEST(ConvertCommandFiles, NoClobberKeepsEveryExportsFileAndSaysWhich)
         EXPECT_EQ(replaced.exitCode, 0) << replaced.err.toStdString();
         EXPECT_NE(ConvertRun::readBytes(path), before);
     }
+}
+
+TEST(ConvertCommandFiles, FillTimesRewritesTheLogItselfAndKeepsAnotherFileUnderNoClobber)
+{
+    QTemporaryDir folder;
+    const QDir here(folder.path());
+    ASSERT_TRUE(QFile::copy(ConvertRun::fixture(QStringLiteral("cli/paper.csv")),
+        here.filePath(QStringLiteral("log.csv"))));
+    const QStringList settings { QStringLiteral("--ini"),
+        ConvertRun::fixture(QStringLiteral("cli/station.ini")) };
+    const QByteArray filled = ConvertRun::readBytes(ConvertRun::fixture("cli/paper_filled.csv"));
+    ASSERT_FALSE(filled.isEmpty());
+
+    // Another file in the way stays under --no-clobber; the log is not touched either.
+    const QByteArray other("another log\r\n");
+    QFile otherFile(here.filePath(QStringLiteral("other.csv")));
+    ASSERT_TRUE(otherFile.open(QIODevice::WriteOnly));
+    otherFile.write(other);
+    otherFile.close();
+    const ConvertRun::Result kept = ConvertRun::run(
+        QStringList { "fill-times", "log.csv", "-o", "other.csv", "--no-clobber" } + settings,
+        folder.path());
+    EXPECT_EQ(kept.exitCode, 1);
+    EXPECT_EQ(kept.err.toStdString(), "other.csv: The file exists and --no-clobber keeps it\n");
+    EXPECT_EQ(ConvertRun::readBytes(here.filePath(QStringLiteral("other.csv"))), other);
+    EXPECT_EQ(ConvertRun::readBytes(here.filePath(QStringLiteral("log.csv"))),
+        ConvertRun::readBytes(ConvertRun::fixture(QStringLiteral("cli/paper.csv"))));
+
+    // Without -o the log's own file is rewritten, --no-clobber or not.
+    const ConvertRun::Result inPlace = ConvertRun::run(
+        QStringList { "fill-times", "log.csv", "--no-clobber" } + settings, folder.path());
+    EXPECT_EQ(inPlace.exitCode, 0) << inPlace.err.toStdString();
+    EXPECT_EQ(ConvertRun::readBytes(here.filePath(QStringLiteral("log.csv"))), filled);
+    EXPECT_EQ(here.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        (QStringList { QStringLiteral("log.csv"), QStringLiteral("other.csv") }));
 }
 
 TEST(ConvertCommandFiles, AnOutputThatIsAFolderIsRefusedWithItsName)

@@ -11,6 +11,12 @@
 #include <functional>
 #include <memory>
 
+namespace {
+
+const QString kLog = QStringLiteral("cli/vhf_144.csv");
+
+} // namespace
+
 // The window's export commands and scriblog-convert write the same bytes for the same log,
 // the same settings file and the same dialog values: the log opened with File > Open, each
 // export command run with its dialog confirmed by Enter as it opens, and the program run on
@@ -29,22 +35,18 @@ private Q_SLOTS:
     void cabrilloWithATemplateOfFieldsAlone();
     void cabrilloWithAContestsHeaderRules();
     void ediWithTheDialogsDefaults();
+    void fillTimes();
 
 private:
     void trigger(const char* name) { w->action(QString::fromLatin1(name))->trigger(); }
     // Runs the command, lets fill type into the dialog it opens and confirms it with Enter.
     bool confirmDialogOf(const char* command, const std::function<void(QWidget*)>& fill = {});
-    QByteArray converted(const QStringList& arguments, const QString& written) const;
+    QByteArray converted(
+        const QStringList& arguments, const QString& written, const QString& log = kLog) const;
 
     std::unique_ptr<QTemporaryDir> m_program;
     std::unique_ptr<QTemporaryDir> m_documents;
 };
-
-namespace {
-
-const QString kLog = QStringLiteral("cli/vhf_144.csv");
-
-} // namespace
 
 // The program runs with the C locale (ConvertRun); the window gets the same regional settings.
 void ConvertMatchesWindowTest::initTestCase() { QLocale::setDefault(QLocale::c()); }
@@ -111,10 +113,10 @@ bool ConvertMatchesWindowTest::confirmDialogOf(
 }
 
 QByteArray ConvertMatchesWindowTest::converted(
-    const QStringList& arguments, const QString& written) const
+    const QStringList& arguments, const QString& written, const QString& log) const
 {
     QTemporaryDir folder;
-    QStringList all { arguments.front(), ConvertRun::fixture(kLog), QStringLiteral("--ini"),
+    QStringList all { arguments.front(), ConvertRun::fixture(log), QStringLiteral("--ini"),
         m_program->filePath("Scriblog.ini") };
     all << arguments.mid(1);
     // The time a file is stamped with, as this process has it.
@@ -222,6 +224,24 @@ void ConvertMatchesWindowTest::ediWithTheDialogsDefaults()
     const QByteArray window = ConvertRun::readBytes(m_documents->filePath("UA3ABC-P.edi"));
     QVERIFY(window.startsWith("[REG1TEST;1]\r\n"));
     QCOMPARE(converted({ "edi" }, "UA3ABC-P.edi"), window);
+}
+
+void ConvertMatchesWindowTest::fillTimes()
+{
+    dialogs.choose(ConvertRun::fixture(QStringLiteral("cli/paper.csv")));
+    trigger("aOpenFile");
+    QCOMPARE(w->table().recordCount(), 5);
+    prompts.answerYes();
+    trigger("aFillTimes");
+    QCOMPARE(prompts.questions().size(), 1);
+    const QString saved = m_documents->filePath("paper.csv");
+    dialogs.choose(saved);
+    trigger("aSaveAs");
+    QCOMPARE(prompts.errors(), QStringList());
+    const QByteArray window = ConvertRun::readBytes(saved);
+    QVERIFY(window.contains(";00:10;"));
+    QCOMPARE(
+        converted({ "fill-times", "-o", "filled.csv" }, "filled.csv", "cli/paper.csv"), window);
 }
 
 QTEST_MAIN(ConvertMatchesWindowTest)

@@ -283,6 +283,35 @@ TEST_F(EntryRulesTest, WithoutTheFlagARecordWithoutDatePostsOnTheZeroDate)
     EXPECT_EQ(qsoDate.time(), QTime(12, 34));
 }
 
+TEST_F(EntryRulesTest, WithTimesLeftForLaterAQsoIsPostedWithoutItsTime)
+{
+    for (const bool later : { false, true }) {
+        SCOPED_TRACE(later ? "times may be left for later" : "every QSO needs its time");
+        WorkingTable t;
+        t.setRegionalSettings(&rs);
+        ScriptedPrompts p;
+        options.later = later;
+        EntryRules r(t, columns, p, options, messages);
+        t.setEvents(&r);
+        ASSERT_TRUE(t.append());
+        t.setText(Field::Call, QStringLiteral("UA3ABC"));
+        t.setText(Field::Band, QStringLiteral("144"));
+        t.setText(Field::Mode, QStringLiteral("CW"));
+        t.setValue(Field::Date, DateTime::fromDate(QDate(2012, 5, 19)));
+        EXPECT_EQ(t.post(), later);
+        EXPECT_EQ(p.errors(),
+            later ? QStringList {} : QStringList { QStringLiteral("msgFieldError LOG_TIME") });
+        if (later) {
+            // Midnight of its date until the time is filled in, as a post of an empty time
+            // always gave.
+            EXPECT_EQ(t.record(0).dateTime(Field::QsoDate), DateTime::fromDate(QDate(2012, 5, 19)));
+            // The next record can be started after it.
+            EXPECT_TRUE(t.append());
+        }
+        t.setEvents(nullptr);
+    }
+}
+
 TEST_F(EntryRulesTest, OnlyTheFirstEmptyRequiredColumnIsReported)
 {
     ASSERT_TRUE(table.append());

@@ -81,6 +81,7 @@ struct FakeOptions : EntryOptions
     bool autoIncrement = false;
     bool copyAdd = false;
     bool swl = false;
+    bool later = false;
     QString call;
 
     bool skipFilledField() const override { return skip; }
@@ -88,6 +89,7 @@ struct FakeOptions : EntryOptions
     bool copyNumberAdd() const override { return copyAdd; }
     bool swlMode() const override { return swl; }
     QString stationCall() const override { return call; }
+    bool timesLater() const override { return later; }
 };
 
 // Gives the label's name as its text unless a test sets another one.

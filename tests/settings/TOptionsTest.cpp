@@ -97,7 +97,7 @@ private Q_SLOTS:
         const QStringList expected { "btnOk", "pcOptions", "tsMyStation", "leCall", "leLocator",
             "leAddress", "leEquipment", "leEmail", "leName", "leZipCode", "leCountry", "leCity",
             "tsAddition", "cbSkipFilledField", "cbAutoIncrementNumber", "cbCopyNumberAdd",
-            "cbSWLMode", "MainWindow", "btnCancel" };
+            "cbSWLMode", "cbTimesLater", "MainWindow", "btnCancel" };
         if (names != expected)
             qWarning() << names;
         QCOMPARE(names, expected);
@@ -388,6 +388,7 @@ private Q_SLOTS:
                                                 "cbAutoIncrementNumber_Checked=FALSE\r\n"
                                                 "cbCopyNumberAdd_Checked=FALSE\r\n"
                                                 "cbSWLMode_Checked=FALSE\r\n"
+                                                "cbTimesLater_Checked=FALSE\r\n"
                                                 "\r\n"
                                                 "[Options\\MainWindow_Lines]\r\n"
                                                 "Item0=MainWindow\r\n"
