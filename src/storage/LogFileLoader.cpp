@@ -4,8 +4,8 @@
 #include "CodePageTable.h"
 #include "CsvError.h"
 #include "CsvFieldDef.h"
-#include "CsvFileReader.h"
 #include "CsvHeader.h"
+#include "CsvLineScanner.h"
 #include "CsvTable.h"
 #include "LoadingRules.h"
 #include "LogRangeParser.h"
@@ -236,7 +236,9 @@ std::optional<LogFileLoader::Loaded> LogFileLoader::read(QByteArrayView bytes,
     qsizetype n = bytes.size();
     LogLineFormat format;
     // A first line that starts with the byte-order mark makes the whole file UTF-8.
-    format.utf8 = CsvFileReader::lineEnd(d, n, 0) >= 4 && bytes.startsWith("\xEF\xBB\xBF");
+    CsvLine first;
+    format.utf8
+        = CsvLineScanner(d, n).next(first) && first.size() >= 4 && bytes.startsWith("\xEF\xBB\xBF");
     const qsizetype bom = format.utf8 ? 3 : 0;
     d += bom;
     n -= bom;
@@ -249,13 +251,12 @@ std::optional<LogFileLoader::Loaded> LogFileLoader::read(QByteArrayView bytes,
     format.path = path;
 
     // The header, checked as any other line before it becomes a text.
-    const qsizetype headerEnd = CsvFileReader::lineEnd(d, n, 0);
-    qsizetype headerSize = headerEnd;
-    while (headerSize > 0 && (d[headerSize - 1] == '\r' || d[headerSize - 1] == '\n'))
-        --headerSize;
-    const QByteArray headerBytes(d, headerSize);
+    CsvLineScanner scanner(d, n);
+    CsvLine headerLine;
+    const QByteArray headerBytes
+        = scanner.next(headerLine) ? QByteArray(d, headerLine.size()) : QByteArray();
     const QByteArray headerUtf8 = format.utf8 ? headerBytes : table.toUtf8(headerBytes);
-    CsvFileReader::checkLine(headerUtf8.constData(), headerUtf8.size(), 1, 0, path);
+    CsvLineScanner::checkLimits(headerUtf8.constData(), headerUtf8.size(), 0, 1, path);
     QString header = QString::fromUtf8(headerUtf8);
     format.columns = CsvFieldDef::parse(CsvFieldDef::program(), path);
     if (header.isEmpty())
@@ -271,16 +272,8 @@ std::optional<LogFileLoader::Loaded> LogFileLoader::read(QByteArrayView bytes,
     if (!format.utf8)
         format.prepareBytes();
 
-    int bodyLine = 1;
-    for (qsizetype i = 0; i < headerEnd; ++i) {
-        if (d[i] == '\n' || (d[i] == '\r' && !(i + 1 < headerEnd && d[i + 1] == '\n')))
-            ++bodyLine;
-    }
-    qsizetype bodyBegin = headerEnd;
-    if (headerEnd < n) {
-        ++bodyLine;
-        bodyBegin += d[headerEnd] == '\r' && headerEnd + 1 < n && d[headerEnd + 1] == '\n' ? 2 : 1;
-    }
+    const int bodyLine = scanner.lineNumber();
+    const qsizetype bodyBegin = scanner.position();
 
     // Ranges begin after a line feed; whether that is where a line begins is known only when
     // the range before has been read to there (a quoted value may hold line breaks).

@@ -6,7 +6,7 @@
 #include "CsvCellCodec.h"
 #include "CsvDateTime.h"
 #include "CsvError.h"
-#include "CsvFileReader.h"
+#include "CsvLineScanner.h"
 #include "CsvTable.h"
 #include "MessageTexts.h"
 #include "RegionalSettings.h"
@@ -17,18 +17,10 @@
 
 namespace {
 
-constexpr int kMaxCells = CsvFileReader::kMaxCells;
-constexpr qsizetype kRecordTextSize = CsvFileReader::kRecordTextSize;
+constexpr int kMaxCells = CsvLineScanner::kMaxCells;
+constexpr qsizetype kRecordTextSize = CsvLineScanner::kRecordTextSize;
 // Bytes of a release step: the file's pages behind the lines read are given back this often.
 constexpr qsizetype kReleaseStep = qsizetype(8) << 20;
-
-// The bytes that split lines and cells.
-constexpr std::array<bool, 256> kSpecial = [] {
-    std::array<bool, 256> special {};
-    for (const char c : { '"', ';', '\r', '\n' })
-        special[static_cast<unsigned char>(c)] = true;
-    return special;
-}();
 
 // The names stand for the texts: a parser on another thread must not ask the window for
 // them. A refusal is worded again on the window's thread (refusalOf).
@@ -36,13 +28,6 @@ struct NameMessages : MessageTexts
 {
     QString message(const QString& name) const override { return name; }
 };
-
-qsizetype withoutTrailingBreaks(const char* d, qsizetype begin, qsizetype end)
-{
-    while (end > begin && (d[end - 1] == '\r' || d[end - 1] == '\n'))
-        --end;
-    return end;
-}
 
 bool isAscii(std::string_view s)
 {
@@ -59,18 +44,11 @@ QString fromUtf8(std::string_view s)
 struct Utf8Line
 {
     QByteArray text;
-    std::array<std::uint16_t, kMaxCells> seps {};
-    int sepCount = 0;
-    qsizetype kept = 0;
-    int keptSeps = 0;
+    CsvLine line;
 
     std::string_view cell(int index) const
     {
-        if (index < 0 || index > keptSeps)
-            return {};
-        const int start = index == 0 ? 0 : seps[static_cast<std::size_t>(index - 1)] + 1;
-        const auto end = index < keptSeps ? seps[static_cast<std::size_t>(index)] : kept;
-        return std::string_view(text.constData() + start, static_cast<std::size_t>(end - start));
+        return CsvLineScanner::cell(text.constData(), line, index);
     }
 };
 
@@ -79,25 +57,11 @@ Utf8Line utf8Line(const LogLineFormat& format, const char* line, qsizetype size,
 {
     Utf8Line l;
     l.text = format.utf8 ? QByteArray(line, size) : format.table->toUtf8(QByteArray(line, size));
-    const char* d = l.text.constData();
-    const qsizetype n = l.text.size();
-    bool quoted = false;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (d[i] == '"') {
-            quoted = !quoted;
-        } else if (d[i] == ';' && !quoted) {
-            if (l.sepCount < kMaxCells && i < CsvFileReader::kMaxLineBytes)
-                l.seps[static_cast<std::size_t>(l.sepCount)] = static_cast<std::uint16_t>(i);
-            ++l.sepCount;
-        }
-    }
-    CsvFileReader::checkLine(d, n, lineNo, l.sepCount, format.path);
-    l.kept = std::min<qsizetype>(n, kRecordTextSize);
-    while (l.kept < n && l.kept > 0 && (static_cast<unsigned char>(d[l.kept]) & 0xC0) == 0x80)
-        --l.kept;
-    l.keptSeps = l.sepCount;
-    while (l.keptSeps > 0 && l.seps[static_cast<std::size_t>(l.keptSeps - 1)] >= l.kept)
-        --l.keptSeps;
+    // The bytes are one line of the file: its line breaks, if any, stand inside quotes.
+    CsvLineScanner(l.text.constData(), l.text.size(), 0, lineNo).next(l.line);
+    CsvLineScanner::checkLimits(
+        l.text.constData(), l.text.size(), l.line.separators, lineNo, format.path);
+    CsvLineScanner::keepRecordText(l.text.constData(), l.line);
     return l;
 }
 
@@ -178,60 +142,27 @@ void LogRangeParser::parse(const char* d, qsizetype n, qsizetype stop, LogRange&
     // A plain line is at most this long: every byte of the code page takes at most three in
     // UTF-8, and the file table keeps 2048 bytes of a line.
     const qsizetype plainSize = m_format.utf8 ? kRecordTextSize : kRecordTextSize / 3;
-    std::array<std::uint16_t, kMaxCells> seps {};
-    qsizetype pos = range.next;
-    int lineNo = range.line;
-    qsizetype released = pos;
-    while (pos < n && pos < stop && !range.failed) {
-        const qsizetype begin = pos;
-        const int startLine = lineNo;
-        bool quoted = false;
-        int sepCount = 0;
-        // Lines and cells are split in one pass: a quote pair inside quotes leaves the
-        // state as it was, just as two flips do.
-        for (; pos < n; ++pos) {
-            const char c = d[pos];
-            if (!kSpecial[static_cast<unsigned char>(c)])
-                continue;
-            if (c == '"') {
-                quoted = !quoted;
-            } else if (c == ';') {
-                if (!quoted) {
-                    if (sepCount < kMaxCells)
-                        seps[static_cast<std::size_t>(sepCount)]
-                            = static_cast<std::uint16_t>(std::min<qsizetype>(pos - begin, 0xFFFF));
-                    ++sepCount;
-                }
-            } else if (c == '\r' || c == '\n') {
-                if (!quoted)
-                    break;
-                if (c == '\n' || !(pos + 1 < n && d[pos + 1] == '\n'))
-                    ++lineNo;
-            }
-        }
-        const qsizetype end = withoutTrailingBreaks(d, begin, pos);
-        if (pos < n) {
-            ++lineNo;
-            pos += d[pos] == '\r' && pos + 1 < n && d[pos + 1] == '\n' ? 2 : 1;
-        }
-        if (end == begin)
+    CsvLineScanner scanner(d, n, range.next, range.line);
+    CsvLine line;
+    qsizetype released = range.next;
+    while (scanner.position() < stop && !range.failed && scanner.next(line)) {
+        if (line.isBlank())
             continue;
-        const qsizetype size = end - begin;
-        const bool plain = size <= plainSize && sepCount < kMaxCells;
+        const bool plain = line.size() <= plainSize && line.separators < kMaxCells;
         // Once a record failed, a plain line cannot fail the reading any more: it is skipped.
         if (plain && range.recordFailed)
             continue;
-        if (!plain || !fastRecord(d + begin, size, seps.data(), sepCount, startLine, range))
-            slowLine(d, begin, size, startLine, range);
+        if (!plain || !fastRecord(d, line, range))
+            slowLine(d, line.begin, line.size(), line.number, range);
         // A refused record's bytes are read again for its message: nothing from there on is
         // given back.
-        if (m_release && !range.recordFailed && pos - released >= kReleaseStep) {
-            released = pos;
-            m_release(begin);
+        if (m_release && !range.recordFailed && scanner.position() - released >= kReleaseStep) {
+            released = scanner.position();
+            m_release(line.begin);
         }
     }
-    range.next = pos;
-    range.line = lineNo;
+    range.next = scanner.position();
+    range.line = scanner.lineNumber();
 }
 
 bool LogRangeParser::appendText(std::string_view t, int size)
@@ -283,21 +214,11 @@ bool LogRangeParser::appendText(std::string_view t, int size)
     return lost;
 }
 
-bool LogRangeParser::fastRecord(const char* line,
-    qsizetype size,
-    const std::uint16_t* seps,
-    int sepCount,
-    int lineNo,
-    LogRange& range)
+bool LogRangeParser::fastRecord(const char* data, const CsvLine& line, LogRange& range)
 {
     const auto cell = [&](Field field) -> std::string_view {
         const int index = m_format.physical[static_cast<std::size_t>(QsoFields::index(field))];
-        if (index < 0 || index > sepCount)
-            return {};
-        const int start = index == 0 ? 0 : seps[index - 1] + 1;
-        const qsizetype end = index < sepCount ? seps[index] : size;
-        return CsvCellCodec::trimmed(
-            std::string_view(line + start, static_cast<std::size_t>(end - start)));
+        return CsvCellCodec::trimmed(CsvLineScanner::cell(data, line, index));
     };
 
     QsoRecord record;
@@ -337,7 +258,7 @@ bool LogRangeParser::fastRecord(const char* line,
         return false;
     record.setDateTime(Field::QsoDate, *qsoDate);
     range.records.push_back(std::move(record));
-    noteLost(lost, lineNo, range);
+    noteLost(lost, line.number, range);
     return true;
 }
 

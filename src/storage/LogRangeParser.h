@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CsvColumn.h"
+#include "CsvLineScanner.h"
 #include "LoadingRules.h"
 #include "QsoFields.h"
 #include "QsoRecord.h"
@@ -101,12 +102,7 @@ public:
         const char* line, qsizetype size, int lineNo, const MessageTexts& messages) const;
 
 private:
-    bool fastRecord(const char* line,
-        qsizetype size,
-        const std::uint16_t* seps,
-        int sepCount,
-        int lineNo,
-        LogRange& range);
+    bool fastRecord(const char* data, const CsvLine& line, LogRange& range);
     void slowLine(const char* data, qsizetype begin, qsizetype size, int lineNo, LogRange& range);
     // Appends a text cell's value to m_text, cut to `size` characters; true when a character
     // was lost.
