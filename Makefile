@@ -1,4 +1,5 @@
 # Two entry points for a fresh Debian 12 machine: `make run` and `make test`.
+# Both builds treat warnings as errors (SCRIBLOG_WERROR, off in a plain cmake build).
 
 BUILD      ?= build
 BUILD_SAN  ?= build-sanitize
@@ -11,15 +12,21 @@ deps:
 	@scripts/install-deps.sh
 
 $(BUILD)/build.ninja: | deps
-	cmake -S . -B $(BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSCRIBLOG_WERROR=ON
 
 $(BUILD_SAN)/build.ninja: | deps
-	cmake -S . -B $(BUILD_SAN) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DSCRIBLOG_SANITIZE=ON
+	cmake -S . -B $(BUILD_SAN) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DSCRIBLOG_SANITIZE=ON \
+		-DSCRIBLOG_WERROR=ON
+
+# A tree configured by hand keeps its own cache: warnings are made errors there too.
+WERROR_ON = grep -q '^SCRIBLOG_WERROR:BOOL=ON$$' $(1)/CMakeCache.txt || cmake -S . -B $(1) -DSCRIBLOG_WERROR=ON
 
 build: deps $(BUILD)/build.ninja
+	@$(call WERROR_ON,$(BUILD))
 	cmake --build $(BUILD) -j $(JOBS)
 
 build-sanitize: deps $(BUILD_SAN)/build.ninja
+	@$(call WERROR_ON,$(BUILD_SAN))
 	cmake --build $(BUILD_SAN) -j $(JOBS)
 
 run: build
