@@ -15,6 +15,7 @@
 #include "TExportEDI.h"
 #include "TOptions.h"
 #include "TableQsoSource.h"
+#include "TestFiles.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -86,7 +87,6 @@ private:
     bool withDialog(const char* command, const std::function<void(Dialog&)>& drive);
     void setStation(const StationData& station);
     QString documents(const QString& name) const { return m_documents->filePath(name); }
-    static QByteArray readAll(const QString& path);
     static QByteArray fixture(const QString& name);
 
     std::unique_ptr<QTemporaryDir> m_program;
@@ -172,15 +172,9 @@ bool ExportCommandsTest::withDialog(const char* command, const std::function<voi
     return withModalDialog<Dialog>([this, command] { trigger(command); }, drive, &m_lastDialog);
 }
 
-QByteArray ExportCommandsTest::readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QByteArray ExportCommandsTest::fixture(const QString& name)
 {
-    return readAll(QStringLiteral(SCRIBLOG_TEST_DATA "/export/") + name);
+    return TestFiles::readBytes(QStringLiteral(SCRIBLOG_TEST_DATA "/export/") + name);
 }
 
 namespace {
@@ -221,7 +215,7 @@ void ExportCommandsTest::adifAsksForTheFileAndWritesTheLog()
     ByteArraySink expected;
     AdifWriter::write(
         expected, TableQsoSource(w->table()), w->table().codePage(), w->regionalSettings());
-    const QByteArray written = readAll(documents("contest.adi"));
+    const QByteArray written = TestFiles::readBytes(documents("contest.adi"));
     QCOMPARE(written, expected.bytes());
     QVERIFY(written.contains("<CALL:5>R3A/P"));
     QVERIFY(written.contains("<BAND:0><MODE:3>SSB"));
@@ -293,7 +287,7 @@ void ExportCommandsTest::cabrilloDialogFilledByTheUserWritesTheGoldenFile()
     QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(" | ")));
     const QByteArray expected = fixture("cabrillo_example.cbr");
     QVERIFY(!expected.isEmpty());
-    QCOMPARE(readAll(documents("UA3ABC.cbr")), expected);
+    QCOMPARE(TestFiles::readBytes(documents("UA3ABC.cbr")), expected);
     QCOMPARE(desktop.files, QStringList { documents("UA3ABC.cbr") });
 }
 
@@ -405,7 +399,7 @@ void ExportCommandsTest::ediDialogFilledByTheUserWritesTheGoldenFile()
     QCOMPARE(dialogs.requests().size(), std::size_t(1));
     const QByteArray expected = fixture("edi_430_factor2.edi");
     QVERIFY(!expected.isEmpty());
-    QCOMPARE(readAll(chosen + ".edi"), expected);
+    QCOMPARE(TestFiles::readBytes(chosen + ".edi"), expected);
     QCOMPARE(desktop.files, QStringList { chosen + ".edi" });
 }
 
@@ -479,7 +473,7 @@ void ExportCommandsTest::aFileNameTypedIntoTheDialog()
     if (error.isEmpty()) {
         QVERIFY2(prompts.errors().isEmpty(), qPrintable(prompts.errors().join(" | ")));
         QCOMPARE(QDir(m_documents->path()).entryList(QDir::Files), QStringList { written });
-        QVERIFY(readAll(documents(written)).startsWith("[REG1TEST;1]\r\n"));
+        QVERIFY(TestFiles::readBytes(documents(written)).startsWith("[REG1TEST;1]\r\n"));
     } else {
         QCOMPARE(prompts.errors(), QStringList { error });
         QVERIFY(QDir(m_documents->path()).isEmpty());
@@ -522,7 +516,7 @@ void ExportCommandsTest::cabrilloKeepsOperatorsAndClubAndTakesNameAndEmailFromTh
     });
     QVERIFY(opened);
     QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(" | ")));
-    const QByteArray file = readAll(documents("UA3ABC.cbr"));
+    const QByteArray file = TestFiles::readBytes(documents("UA3ABC.cbr"));
     for (const char* line :
         { "CATEGORY-POWER: QRP\r\n", "CLAIMED-SCORE: 1234\r\n", "CLUB: Russian Contest Club\r\n",
             "EMAIL: ua3abc@example.org\r\n", "GRID-LOCATOR: KO85TS\r\n", "NAME: Ivan Petrov\r\n",
@@ -570,7 +564,7 @@ void ExportCommandsTest::mapWritesItsOwnPageByDefault()
     QCOMPARE(QFileInfo(page).absolutePath(), QFileInfo(m_cache->path()).absoluteFilePath());
     QCOMPARE(desktop.files, QStringList { page });
     QVERIFY(desktop.urls.isEmpty());
-    const QByteArray first = readAll(page);
+    const QByteArray first = TestFiles::readBytes(page);
     QVERIFY(first.contains("UR5ABC"));
     QVERIFY(!first.contains("RA3</script>")); // the log is data, never markup
     QVERIFY(first.contains("RA3\\u003c/script\\u003e"));
@@ -579,7 +573,7 @@ void ExportCommandsTest::mapWritesItsOwnPageByDefault()
     post({ "04.06.2011", "14:40", "SP2XYZ", "KO04AA", "FM", "59", "3", "1", "144" });
     trigger("aShowMap");
     QCOMPARE(desktop.files, (QStringList { page, page }));
-    QVERIFY(readAll(page).contains("SP2XYZ"));
+    QVERIFY(TestFiles::readBytes(page).contains("SP2XYZ"));
     QCOMPARE(
         QDir(m_cache->path()).entryList(QDir::Files | QDir::Hidden), QStringList { "map.html" });
 }

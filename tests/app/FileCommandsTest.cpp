@@ -9,6 +9,7 @@
 #include "ScriptedFileDialogs.h"
 #include "ScriptedPrompts.h"
 #include "SmallFileSystem.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,12 +35,6 @@ const QByteArray kHeader
       "LOG_NUMBER_ADD_SENT;LOG_NUMBER_ADD_RCVD;LOG_MYCALL\r\n";
 
 QString fixture(const QString& name) { return QStringLiteral(SCRIBLOG_TEST_DATA "/csv/") + name; }
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 // A log document with its rules and file commands, as the program puts them together.
 struct FileSession
@@ -189,7 +184,7 @@ TEST_F(FileCommandsTest, UnsavedChangesAreAskedAboutBeforeTheyAreDropped)
             expected.prepend(QStringLiteral("msgNewFile"));
         EXPECT_EQ(t.prompts.questions(), expected);
         EXPECT_EQ(QFile::exists(kept), c.saved);
-        EXPECT_EQ(readAll(kept).contains(";TYPED;"), yes);
+        EXPECT_EQ(TestFiles::readBytes(kept, "<missing>").contains(";TYPED;"), yes);
         if (c.command != std::string("exit")) {
             EXPECT_EQ(t.calls().contains(QStringLiteral("TYPED")), !c.goesOn);
         }
@@ -247,12 +242,12 @@ TEST_F(FileCommandsTest, SaveAskForANameOnceAndSaveAsWritesAgainWhenCancelled)
     addPosted(QStringLiteral("B"));
     run(&FileCommands::aSaveFileExecute);
     EXPECT_EQ(dialogs.requests().size(), 1u) << "the file has a name: no dialog";
-    EXPECT_TRUE(readAll(file).contains(";B;"));
+    EXPECT_TRUE(TestFiles::readBytes(file, "<missing>").contains(";B;"));
 
     addPosted(QStringLiteral("C"));
     run(&FileCommands::aSaveAsExecute); // the dialog is cancelled
     EXPECT_EQ(dialogs.requests().size(), 2u);
-    EXPECT_TRUE(readAll(file).contains(";C;"));
+    EXPECT_TRUE(TestFiles::readBytes(file, "<missing>").contains(";C;"));
     EXPECT_FALSE(document.isModified());
     EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'|').toStdString();
 }
@@ -278,7 +273,7 @@ TEST_F(FileCommandsTest, ASaveOntoAFullDiskSaysWhyAndKeepsTheOldFileAndTheName)
     dialogs.choose(file);
     run(&FileCommands::aSaveAsExecute);
     ASSERT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'|').toStdString();
-    const QByteArray old = readAll(file);
+    const QByteArray old = TestFiles::readBytes(file, "<missing>");
     for (int i = 0; i < 300; ++i)
         addPosted(QStringLiteral("NEW%1").arg(i));
 
@@ -289,7 +284,7 @@ TEST_F(FileCommandsTest, ASaveOntoAFullDiskSaysWhyAndKeepsTheOldFileAndTheName)
     EXPECT_EQ(prompts.errors(),
         (QStringList { "other.csv: Stream write error: No space left on device",
             "log.csv: Stream write error: No space left on device" }));
-    EXPECT_EQ(readAll(file), old);
+    EXPECT_EQ(TestFiles::readBytes(file, "<missing>"), old);
     EXPECT_EQ(document.sCurrentFileName(), file);
     EXPECT_TRUE(document.isModified());
     EXPECT_EQ(QDir(mountPoint).entryList(QDir::Files | QDir::Hidden),
@@ -301,7 +296,7 @@ TEST_F(FileCommandsTest, ASaveOntoAFullDiskSaysWhyAndKeepsTheOldFileAndTheName)
     EXPECT_FALSE(closeQuery());
     EXPECT_EQ(prompts.questions(), QStringList { QStringLiteral("msgSaveLog") });
     EXPECT_EQ(prompts.errors().size(), 1);
-    EXPECT_EQ(readAll(file), old);
+    EXPECT_EQ(TestFiles::readBytes(file, "<missing>"), old);
 }
 
 TEST_F(FileCommandsTest, TheCloseQuestionWithoutChangesAsksToExitThenAboutThePendingRecord)

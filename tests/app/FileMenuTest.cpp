@@ -1,6 +1,7 @@
 #include "EntryRules.h"
 #include "FileCommands.h"
 #include "MainWindowFixture.h"
+#include "TestFiles.h"
 
 #include <QAction>
 #include <QFile>
@@ -40,7 +41,6 @@ private:
     void addPosted(const QString& call, const QString& time = QStringLiteral("12:00"));
     void trigger(const char* name) { w->action(QString::fromLatin1(name))->trigger(); }
     QString path(const QString& name) const { return dir->filePath(name); }
-    static QByteArray readAll(const QString& file);
     void writeFile(const QString& name, const QByteArray& bytes);
 
     std::unique_ptr<QTemporaryDir> dir;
@@ -81,14 +81,6 @@ void FileMenuTest::addPosted(const QString& call, const QString& time)
     QVERIFY(t.post());
 }
 
-QByteArray FileMenuTest::readAll(const QString& file)
-{
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
-}
-
 void FileMenuTest::writeFile(const QString& name, const QByteArray& bytes)
 {
     QFile f(path(name));
@@ -104,7 +96,7 @@ void FileMenuTest::saveAsWritesEveryRecordWhereverTheCursorIs()
     dialogs.choose(path(QStringLiteral("fifty")));
     trigger("aSaveAs");
     QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
-    const QByteArray bytes = readAll(path(QStringLiteral("fifty.csv")));
+    const QByteArray bytes = TestFiles::readBytes(path(QStringLiteral("fifty.csv")));
     QCOMPARE(bytes.count("\r\n"), 51);
     QVERIFY(bytes.startsWith(kHeader));
     QVERIFY(bytes.contains(";R0;") && bytes.contains(";R49;"));
@@ -244,7 +236,7 @@ void FileMenuTest::openOfAFileWithABadRecordKeepsTheOpenLog()
     QCOMPARE(w->windowTitle(), titleFor(QStringLiteral("current.csv")));
     QVERIFY(w->document().isModified());
     QVERIFY(!w->table().isRequired(Field::Date));
-    QCOMPARE(readAll(path(QStringLiteral("three.csv"))), bytes);
+    QCOMPARE(TestFiles::readBytes(path(QStringLiteral("three.csv"))), bytes);
 }
 
 void FileMenuTest::failedSaveKeepsTheOldFileAndSaysWhy()
@@ -252,7 +244,7 @@ void FileMenuTest::failedSaveKeepsTheOldFileAndSaysWhy()
     addPosted(QStringLiteral("OLD"));
     dialogs.choose(path(QStringLiteral("log.csv")));
     trigger("aSaveFile");
-    const QByteArray old = readAll(path(QStringLiteral("log.csv")));
+    const QByteArray old = TestFiles::readBytes(path(QStringLiteral("log.csv")));
     QVERIFY(old.contains(";OLD;"));
     // A folder where the new name should go: the save cannot succeed.
     QVERIFY(QDir(dir->path()).mkpath(QStringLiteral("blocked.csv")));
@@ -263,7 +255,7 @@ void FileMenuTest::failedSaveKeepsTheOldFileAndSaysWhy()
     QVERIFY2(prompts.errors().front().startsWith(QStringLiteral("blocked.csv")),
         qPrintable(prompts.errors().front()));
     QCOMPARE(w->document().sCurrentFileName(), path(QStringLiteral("log.csv")));
-    QCOMPARE(readAll(path(QStringLiteral("log.csv"))), old);
+    QCOMPARE(TestFiles::readBytes(path(QStringLiteral("log.csv"))), old);
     QVERIFY(w->document().isModified());
     QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList { QStringLiteral("log.csv") });
 }
@@ -276,7 +268,7 @@ void FileMenuTest::saveAsksAboutATypedPendingRecordOnly()
     dialogs.choose(path(QStringLiteral("a.csv")));
     trigger("aSaveFile");
     QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
-    QCOMPARE(readAll(path(QStringLiteral("a.csv"))).count("\r\n"), 2);
+    QCOMPARE(TestFiles::readBytes(path(QStringLiteral("a.csv"))).count("\r\n"), 2);
     QCOMPARE(w->table().state(), WorkingTable::State::Insert);
     QCOMPARE(w->table().currentRow(), 1);
 
@@ -292,7 +284,7 @@ void FileMenuTest::saveAsksAboutATypedPendingRecordOnly()
     prompts.answerNo();
     trigger("aSaveFile");
     QCOMPARE(prompts.texts(), QStringList { QStringLiteral("msgSaveChanges") });
-    QCOMPARE(readAll(path(QStringLiteral("a.csv"))).count("\r\n"), 2);
+    QCOMPARE(TestFiles::readBytes(path(QStringLiteral("a.csv"))).count("\r\n"), 2);
     QCOMPARE(dialogs.requests().size(), std::size_t(1));
 }
 
@@ -333,7 +325,7 @@ void FileMenuTest::exitAsksOnlyOneQuestionAboutUnsavedChanges()
     dialogs.choose(path(QStringLiteral("exit.csv")));
     QVERIFY(w->close());
     QCOMPARE(prompts.questions(), QStringList { QStringLiteral("msgSaveLog") });
-    QVERIFY(readAll(path(QStringLiteral("exit.csv"))).contains(";TYPED;"));
+    QVERIFY(TestFiles::readBytes(path(QStringLiteral("exit.csv"))).contains(";TYPED;"));
 }
 
 void FileMenuTest::exitPassesOverAnUntouchedNewRecord()

@@ -10,6 +10,7 @@
 #include "ScriptedPrompts.h"
 #include "TLngINISupp.h"
 #include "TOptions.h"
+#include "TestFiles.h"
 
 #include <QAction>
 #include <QLabel>
@@ -26,12 +27,6 @@
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 void writeAll(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -42,7 +37,7 @@ void writeAll(const QString& path, const QByteArray& bytes)
 // A language file as the build put it beside the program.
 QByteArray shipped(const char* name)
 {
-    return readAll(
+    return TestFiles::readBytes(
         QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(name)));
 }
 
@@ -152,8 +147,8 @@ void LanguageTest::theFirstStartCreatesTheLanguageFileFromTheScreen()
 {
     start(&prompts);
     QCOMPARE(prompts.texts(), QStringList { TLngINISupp::kFileNotFound });
-    QCOMPARE(readAll(path("Scriblog.lng")),
-        readAll(QStringLiteral(SCRIBLOG_TEST_DATA "/lng/created_from_screen.lng")));
+    QCOMPARE(TestFiles::readBytes(path("Scriblog.lng")),
+        TestFiles::readBytes(QStringLiteral(SCRIBLOG_TEST_DATA "/lng/created_from_screen.lng")));
     QCOMPARE(forms->options().windowTitle(), QString());
     QCOMPARE(forms->confirmDialog().windowTitle(), QString());
     QCOMPARE(gridTitle(Field::Call), QStringLiteral("LOG_CALL"));
@@ -181,7 +176,7 @@ void LanguageTest::theChosenRussianFileTranslatesActionsGridAndMessageBoxes()
     QCOMPARE(forms->confirmDialog().windowTitle(), QString::fromUtf8("Подтверждение"));
     QCOMPARE(w->grid().cornerMenu()->actions()[1]->text(), QString::fromUtf8("Выделить все"));
     QVERIFY(w->windowTitle().startsWith(QStringLiteral("Scriblog  - ")));
-    QCOMPARE(readAll(path("Russian.lng")), shipped("Russian.lng"));
+    QCOMPARE(TestFiles::readBytes(path("Russian.lng")), shipped("Russian.lng"));
 
     // Closing asks the Russian question in a plain question box; No keeps the window open.
     QVERIFY(!w->close());
@@ -221,8 +216,8 @@ void LanguageTest::theLanguageMenuSwitchesAndTheChoiceIsKeptForTheNextStart()
     QCOMPARE(w->grid().cornerMenu()->actions()[0]->text(), QString::fromUtf8("Столбцы"));
     QCOMPARE(
         IniFile(path("Scriblog.ini")).readString("Program", "Language"), QStringLiteral("Russian"));
-    QCOMPARE(readAll(path("Russian.lng")), shipped("Russian.lng"));
-    QCOMPARE(readAll(path("Scriblog.lng")), shipped("Scriblog.lng"));
+    QCOMPARE(TestFiles::readBytes(path("Russian.lng")), shipped("Russian.lng"));
+    QCOMPARE(TestFiles::readBytes(path("Scriblog.lng")), shipped("Scriblog.lng"));
 
     prompts.answerYes(); // msgExit
     prompts.answerNo(); // drop the untouched first record
@@ -272,7 +267,7 @@ void LanguageTest::aMessageMissingFromTheLanguageFileComesFromTheSettingsFile()
     QCOMPARE(w->messages().message(QStringLiteral("msgDateError")), QStringLiteral("Bad date!"));
     QByteArray expected = english;
     expected.replace("LOG_MYCALL=My call\r\n", "LOG_MYCALL=My call\r\nmsgDateError=Bad date!\r\n");
-    QCOMPARE(readAll(path("Scriblog.lng")), expected);
+    QCOMPARE(TestFiles::readBytes(path("Scriblog.lng")), expected);
 }
 
 void LanguageTest::theFileDialogsTakeTheirTitlesFromTheLanguageFile()

@@ -7,6 +7,7 @@
 #include "TExportCBR.h"
 #include "TExportEDI.h"
 #include "TOptions.h"
+#include "TestFiles.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -48,7 +49,6 @@ private:
         return ReplaceQuestion::text(w->messages().message("msgReplaceFile"), path);
     }
     void writeFile(const QString& path, const QByteArray& bytes);
-    static QByteArray readAll(const QString& path);
 
     std::unique_ptr<QTemporaryDir> m_program;
     std::unique_ptr<QTemporaryDir> m_documents;
@@ -111,12 +111,6 @@ void ReplaceFileTest::writeFile(const QString& path, const QByteArray& bytes)
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
-QByteArray ReplaceFileTest::readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 void ReplaceFileTest::saveCommandsOntoAnotherFile_data()
 {
     QTest::addColumn<QString>("command");
@@ -153,11 +147,11 @@ void ReplaceFileTest::saveCommandsOntoAnotherFile()
     QVERIFY2(prompts.errors().isEmpty(), qPrintable(prompts.errors().join(" | ")));
     if (yes) {
         QCOMPARE(dialogs.requests().size(), std::size_t(1));
-        QVERIFY(readAll(victim).contains(";UR5ABC;"));
+        QVERIFY(TestFiles::readBytes(victim, "<missing>").contains(";UR5ABC;"));
         QCOMPARE(w->document().sCurrentFileName(), victim);
         QVERIFY(!w->document().isModified());
     } else {
-        QCOMPARE(readAll(victim), kPrecious);
+        QCOMPARE(TestFiles::readBytes(victim, "<missing>"), kPrecious);
         // The dialog came back at the name the user had typed.
         QCOMPARE(dialogs.requests().size(), std::size_t(2));
         QCOMPARE(dialogs.requests()[1].folder, m_documents->path());
@@ -184,7 +178,7 @@ void ReplaceFileTest::theLogsOwnFileIsSavedWithoutAQuestion()
     trigger("aSaveAs");
     QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(" | ")));
     QCOMPARE(dialogs.requests().size(), std::size_t(2));
-    const QByteArray bytes = readAll(own);
+    const QByteArray bytes = TestFiles::readBytes(own, "<missing>");
     QVERIFY(bytes.contains(";DL1ABC;") && bytes.contains(";OK1XYZ;"));
     QVERIFY(!w->document().isModified());
 }
@@ -210,7 +204,7 @@ void ReplaceFileTest::adifOntoAFileThatExists()
     } else {
         writeFile(documents(target), kPrecious);
     }
-    const QByteArray before = readAll(documents(target));
+    const QByteArray before = TestFiles::readBytes(documents(target), "<missing>");
     if (yes) {
         dialogs.choose(documents(target));
         prompts.answerYes();
@@ -224,9 +218,9 @@ void ReplaceFileTest::adifOntoAFileThatExists()
     QCOMPARE(prompts.questions(), QStringList { question(documents(target)) });
     QVERIFY2(prompts.errors().isEmpty(), qPrintable(prompts.errors().join(" | ")));
     const QString written = yes ? documents(target) : documents("second.adi");
-    QVERIFY(readAll(written).contains("<CALL:6>UR5ABC"));
+    QVERIFY(TestFiles::readBytes(written, "<missing>").contains("<CALL:6>UR5ABC"));
     if (!yes) {
-        QCOMPARE(readAll(documents(target)), before);
+        QCOMPARE(TestFiles::readBytes(documents(target), "<missing>"), before);
         QCOMPARE(dialogs.requests().back().fileName, target);
         QCOMPARE(dialogs.requests().back().folder, m_documents->path());
         QCOMPARE(dialogs.requests().back().filter, QStringLiteral("ADIF files|*.adi"));
@@ -249,7 +243,7 @@ void ReplaceFileTest::cabrilloOkOnAFileThatExistsStaysInTheDialogUntilYes()
             prompts.answerNo();
             QTest::mouseClick(d.btnOk(), Qt::LeftButton);
             stayed = d.isVisible() && QApplication::activeModalWidget() == &d;
-            whileOpen = readAll(earlier);
+            whileOpen = TestFiles::readBytes(earlier, "<missing>");
             QCOMPARE(d.fileName(), earlier);
             QCOMPARE(d.leContestName()->text(), QStringLiteral("HF"));
             prompts.answerYes();
@@ -260,7 +254,7 @@ void ReplaceFileTest::cabrilloOkOnAFileThatExistsStaysInTheDialogUntilYes()
     QCOMPARE(whileOpen, kPrecious);
     QCOMPARE(prompts.questions(), QStringList({ question(earlier), question(earlier) }));
     QVERIFY2(prompts.errors().isEmpty(), qPrintable(prompts.errors().join(" | ")));
-    const QByteArray written = readAll(earlier);
+    const QByteArray written = TestFiles::readBytes(earlier, "<missing>");
     QVERIFY(written.startsWith("START-OF-LOG: 3.0\r\n"));
     QVERIFY(written.contains("CONTEST: HF\r\n"));
 }
@@ -277,7 +271,7 @@ void ReplaceFileTest::ediBrowseAsksOnceForTheFileItTakes()
         [&](TExportEDI& d) {
             QTest::mouseClick(d.feFile()->browseButton(), Qt::LeftButton);
             QCOMPARE(d.fileName(), earlier);
-            QCOMPARE(readAll(earlier), kPrecious);
+            QCOMPARE(TestFiles::readBytes(earlier, "<missing>"), kPrecious);
             // The name was confirmed at the browse: OK asks nothing more.
             QTest::mouseClick(d.btnOk(), Qt::LeftButton);
         });
@@ -286,7 +280,7 @@ void ReplaceFileTest::ediBrowseAsksOnceForTheFileItTakes()
     QCOMPARE(dialogs.requests().size(), std::size_t(2));
     QCOMPARE(dialogs.requests()[1].fileName, QStringLiteral("fd.edi"));
     QVERIFY2(prompts.errors().isEmpty(), qPrintable(prompts.errors().join(" | ")));
-    QVERIFY(readAll(earlier).startsWith("[REG1TEST;1]\r\n"));
+    QVERIFY(TestFiles::readBytes(earlier, "<missing>").startsWith("[REG1TEST;1]\r\n"));
 }
 
 QTEST_MAIN(ReplaceFileTest)

@@ -9,6 +9,7 @@
 #include "ScriptedPrompts.h"
 #include "SmallFileSystem.h"
 #include "TOptions.h"
+#include "TestFiles.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -113,8 +114,7 @@ void SettingsRoundTripTest::withOptionsDialog(const std::function<void(TOptions&
 
 QByteArray SettingsRoundTripTest::iniBytes() const
 {
-    QFile f(configDir->filePath(QStringLiteral("Scriblog.ini")));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return TestFiles::readBytes(configDir->filePath(QStringLiteral("Scriblog.ini")));
 }
 
 void SettingsRoundTripTest::firstRunWritesTheFourSectionsInOrder()
@@ -276,10 +276,8 @@ void SettingsRoundTripTest::aFullDiskIsShownOncePerRunOfFailedWrites()
             QTest::mouseClick(options.btnOk(), Qt::LeftButton);
         });
     };
-    auto stored = [&folder] {
-        QFile file(folder + QStringLiteral("/Scriblog.ini"));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    };
+    auto stored
+        = [&folder] { return TestFiles::readBytes(folder + QStringLiteral("/Scriblog.ini")); };
     start(folder);
     disk.fill();
     pressOkWithCall(QStringLiteral("r1a"));

@@ -9,6 +9,7 @@
 #include "ScriptedPrompts.h"
 #include "TLngINISupp.h"
 #include "TOptions.h"
+#include "TestFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -59,8 +60,7 @@ const QMap<QString, QStringList>& exportDialogKeys()
 
 QByteArray ShippedLanguageTest::shipped(const QString& name)
 {
-    QFile file(QDir(QCoreApplication::applicationDirPath()).filePath(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return TestFiles::readBytes(QDir(QCoreApplication::applicationDirPath()).filePath(name));
 }
 
 void ShippedLanguageTest::eachShippedFileHoldsEveryTextTheProgramShows_data()

@@ -42,7 +42,7 @@ QByteArray expectedText(const char* text)
 {
     const QByteArray value(text);
     return value.startsWith("golden:")
-        ? ConvertRun::readBytes(ConvertRun::fixture(QString::fromUtf8(value.mid(7))))
+        ? TestFiles::readBytes(ConvertRun::fixture(QString::fromUtf8(value.mid(7))))
         : value;
 }
 
@@ -82,9 +82,9 @@ TEST_P(ConvertCommand, PrintsWritesAndExitsAsExpected)
         EXPECT_TRUE(entries.isEmpty()) << entries.join(u' ').toStdString();
     } else {
         EXPECT_EQ(entries, QStringList { QString::fromUtf8(c.written) });
-        const QByteArray golden = ConvertRun::readBytes(ConvertRun::fixture(c.golden));
+        const QByteArray golden = TestFiles::readBytes(ConvertRun::fixture(c.golden));
         ASSERT_FALSE(golden.isEmpty()) << c.golden;
-        EXPECT_EQ(ConvertRun::readBytes(QDir(folder.path()).filePath(QString::fromUtf8(c.written))),
+        EXPECT_EQ(TestFiles::readBytes(QDir(folder.path()).filePath(QString::fromUtf8(c.written))),
             golden);
     }
 }
@@ -272,7 +272,7 @@ TEST(ConvertCommandFiles, AnExportThatStopsLeavesTheOldFileAsItWas)
             QStringLiteral("--ini"), ConvertRun::fixture(QStringLiteral("cli/station.ini")) },
         folder.path());
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(ConvertRun::readBytes(old), QByteArray("the entry sent last week\r\n"));
+    EXPECT_EQ(TestFiles::readBytes(old), QByteArray("the entry sent last week\r\n"));
     EXPECT_EQ(visibleEntries(folder.path()), QStringList { QStringLiteral("UA3ABC-P.edi") });
 }
 
@@ -314,7 +314,7 @@ TEST(ConvertCommandFiles, NoClobberKeepsEveryExportsFileAndSaysWhich)
         EXPECT_EQ(kept.err.toStdString(),
             std::string(c.output) + ": The file exists and --no-clobber keeps it\n");
         EXPECT_TRUE(kept.out.isEmpty());
-        EXPECT_EQ(ConvertRun::readBytes(path), before);
+        EXPECT_EQ(TestFiles::readBytes(path), before);
         EXPECT_EQ(
             QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
             QStringList { QString::fromLatin1(c.output) });
@@ -322,7 +322,7 @@ TEST(ConvertCommandFiles, NoClobberKeepsEveryExportsFileAndSaysWhich)
         // Without the switch the file is replaced, as always.
         const ConvertRun::Result replaced = ConvertRun::run(arguments, folder.path());
         EXPECT_EQ(replaced.exitCode, 0) << replaced.err.toStdString();
-        EXPECT_NE(ConvertRun::readBytes(path), before);
+        EXPECT_NE(TestFiles::readBytes(path), before);
     }
 }
 
@@ -404,8 +404,8 @@ TEST(ConvertCommandFiles, TheSettingsAndTemplatesBesideTheProgramAreTheDefault)
             QStringLiteral("HIGH") },
         work, program);
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
-    EXPECT_EQ(ConvertRun::readBytes(QDir(work).filePath(QStringLiteral("UA3ABC-P.cbr"))),
-        ConvertRun::readBytes(ConvertRun::fixture(QStringLiteral("cli/vhf_144_serial.cbr"))));
+    EXPECT_EQ(TestFiles::readBytes(QDir(work).filePath(QStringLiteral("UA3ABC-P.cbr"))),
+        TestFiles::readBytes(ConvertRun::fixture(QStringLiteral("cli/vhf_144_serial.cbr"))));
 }
 
 TEST(ConvertCommandFiles, AnInstalledProgramReadsTheShareFolderAndTheUsersFolders)
@@ -453,8 +453,8 @@ TEST(ConvertCommandFiles, AnInstalledProgramReadsTheShareFolderAndTheUsersFolder
                 QStringLiteral("HIGH"), QStringLiteral("-o"), QStringLiteral("out.cbr") },
             home, program);
         EXPECT_EQ(result.exitCode, 0) << name << ": " << result.err.toStdString();
-        EXPECT_EQ(ConvertRun::readBytes(QDir(home).filePath(QStringLiteral("out.cbr"))),
-            ConvertRun::readBytes(ConvertRun::fixture(QStringLiteral("cli/vhf_144_serial.cbr"))))
+        EXPECT_EQ(TestFiles::readBytes(QDir(home).filePath(QStringLiteral("out.cbr"))),
+            TestFiles::readBytes(ConvertRun::fixture(QStringLiteral("cli/vhf_144_serial.cbr"))))
             << name;
     }
 
@@ -488,7 +488,7 @@ TEST(ConvertCommandFiles, MessagesComeFromTheLanguageTheSettingsChoose)
         root.filePath(QStringLiteral("bin/Russian.lng"))));
     QFile ini(root.filePath(QStringLiteral("bin/Scriblog.ini")));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write(ConvertRun::readBytes(ConvertRun::fixture(QStringLiteral("cli/station.ini")))
+    ini.write(TestFiles::readBytes(ConvertRun::fixture(QStringLiteral("cli/station.ini")))
         + "[Program]\r\nLanguage=Russian\r\n");
     ini.close();
 

@@ -127,7 +127,7 @@ QByteArray ConvertMatchesWindowTest::converted(
     const ConvertRun::Result result = ConvertRun::run(all, folder.path(), {}, environment);
     if (result.exitCode != 0)
         qWarning("%s", result.err.constData());
-    return ConvertRun::readBytes(QDir(folder.path()).filePath(written));
+    return TestFiles::readBytes(QDir(folder.path()).filePath(written));
 }
 
 void ConvertMatchesWindowTest::adif()
@@ -135,7 +135,7 @@ void ConvertMatchesWindowTest::adif()
     dialogs.choose(m_documents->filePath("UA3ABC-P.adi"));
     trigger("aExportADIF");
     QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(" | ")));
-    const QByteArray window = ConvertRun::readBytes(m_documents->filePath("UA3ABC-P.adi"));
+    const QByteArray window = TestFiles::readBytes(m_documents->filePath("UA3ABC-P.adi"));
     QVERIFY(window.contains("<EOR>"));
     QCOMPARE(converted({ "adif" }, "UA3ABC-P.adi"), window);
 }
@@ -180,7 +180,7 @@ void ConvertMatchesWindowTest::cabrilloWithATemplateOfFieldsAlone()
         typeInto(d, "cbCPower", "L");
     }));
     QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(" | ")));
-    const QByteArray window = ConvertRun::readBytes(m_documents->filePath("UA3ABC-P.cbr"));
+    const QByteArray window = TestFiles::readBytes(m_documents->filePath("UA3ABC-P.cbr"));
     QVERIFY(window.startsWith("START-OF-LOG: 3.0\r\n"));
     QVERIFY(window.contains("CATEGORY-POWER: LOW\r\n"));
     QCOMPARE(converted({ "cabrillo", "--template", "Generic-serial", "--category-power", "low" },
@@ -221,7 +221,7 @@ void ConvertMatchesWindowTest::ediWithTheDialogsDefaults()
 {
     QVERIFY(confirmDialogOf("aExportEDI"));
     QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(" | ")));
-    const QByteArray window = ConvertRun::readBytes(m_documents->filePath("UA3ABC-P.edi"));
+    const QByteArray window = TestFiles::readBytes(m_documents->filePath("UA3ABC-P.edi"));
     QVERIFY(window.startsWith("[REG1TEST;1]\r\n"));
     QCOMPARE(converted({ "edi" }, "UA3ABC-P.edi"), window);
 }

@@ -53,7 +53,7 @@ QByteArray converted(const QStringList& arguments, const QString& written)
     all << QStringLiteral("--ini") << ConvertRun::fixture(QStringLiteral("cli/station.ini"));
     const ConvertRun::Result result = ConvertRun::run(all, folder.path());
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
-    return ConvertRun::readBytes(QDir(folder.path()).filePath(written));
+    return TestFiles::readBytes(QDir(folder.path()).filePath(written));
 }
 
 const QString kLog = QStringLiteral("cli/vhf_144.csv");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestFiles.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -13,15 +15,12 @@
 // with golden files.
 namespace ConvertRun {
 
+// Whole files, for the tests that name them so.
+using TestFiles::readBytes;
+
 inline QString fixture(const QString& name)
 {
     return QStringLiteral(SCRIBLOG_TEST_DATA "/") + name;
-}
-
-inline QByteArray readBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 struct Result

@@ -56,7 +56,7 @@ std::vector<QsoRecord> smallLog()
 
 TEST(AdifWriter, SmallLogMatchesTheGoldenFile)
 {
-    const QByteArray expected = ExportTest::readBytes(ExportTest::fixture("small_log.adi"));
+    const QByteArray expected = TestFiles::readBytes(ExportTest::fixture("small_log.adi"));
     ASSERT_FALSE(expected.isEmpty());
     EXPECT_EQ(writeLog(smallLog(), dayMonthYear()), expected);
 }

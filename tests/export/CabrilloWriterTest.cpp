@@ -68,7 +68,7 @@ TEST(CabrilloWriter, ExampleLogMatchesTheGoldenFile)
     second.setText(Field::Mode, u"PSK31");
     second.setText(Field::Band, u"10");
     second.setText(Field::NumberSent, u"1234");
-    const QByteArray expected = ExportTest::readBytes(ExportTest::fixture("cabrillo_example.cbr"));
+    const QByteArray expected = TestFiles::readBytes(ExportTest::fixture("cabrillo_example.cbr"));
     ASSERT_FALSE(expected.isEmpty());
     EXPECT_EQ(writeLog({ cwQso(), second }, o, { "FREQ:5", "MODE:2", "MYNUMBER:3" }), expected);
 }
@@ -76,8 +76,7 @@ TEST(CabrilloWriter, ExampleLogMatchesTheGoldenFile)
 TEST(CabrilloWriter, EmptyLogWithUntouchedDialogMatchesTheGoldenFile)
 {
     CabrilloOptions o; // begin and end at day 0, nothing chosen, an empty memo
-    const QByteArray expected
-        = ExportTest::readBytes(ExportTest::fixture("cabrillo_empty_log.cbr"));
+    const QByteArray expected = TestFiles::readBytes(ExportTest::fixture("cabrillo_empty_log.cbr"));
     ASSERT_FALSE(expected.isEmpty());
     EXPECT_EQ(writeLog({}, o, { "FREQ:5", "CALL:13" }), expected);
 }

@@ -95,7 +95,7 @@ TEST(EdiWriter, TwoMeterLogMatchesTheGoldenFile)
     o.begin = QDate(2010, 12, 13);
     o.end = QDate(2010, 12, 13);
     o.category = QStringLiteral("SINGLE");
-    const QByteArray expected = ExportTest::readBytes(ExportTest::fixture("edi_144.edi"));
+    const QByteArray expected = TestFiles::readBytes(ExportTest::fixture("edi_144.edi"));
     ASSERT_FALSE(expected.isEmpty());
     EXPECT_EQ(writeLog(twoMeterLog(), o), expected);
 }
@@ -113,7 +113,7 @@ TEST(EdiWriter, BandFactorTwoOn430MatchesTheGoldenFile)
         qso("04.06.2011", "14:30", "RA3XYZ", "KO91AB", "CW", "599", "2", "17", "430"),
         qso("05.06.2011", "02:00", "SP2XYZ", "KO04AA", "AM", "59", "3", "1", "430"),
     };
-    const QByteArray expected = ExportTest::readBytes(ExportTest::fixture("edi_430_factor2.edi"));
+    const QByteArray expected = TestFiles::readBytes(ExportTest::fixture("edi_430_factor2.edi"));
     ASSERT_FALSE(expected.isEmpty());
     EXPECT_EQ(writeLog(log, o, station("KO85TS")), expected);
 }

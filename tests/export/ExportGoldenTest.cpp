@@ -300,7 +300,7 @@ TEST_P(ExportGolden, IsByteForByteTheFileWrittenBefore)
         ASSERT_TRUE(out.commit());
         FAIL() << "no golden file " << path.toStdString();
     }
-    const QByteArray expected = ExportTest::readBytes(path);
+    const QByteArray expected = TestFiles::readBytes(path);
     ASSERT_FALSE(expected.isEmpty());
     qsizetype at = 0;
     while (at < produced.size() && at < expected.size() && produced[at] == expected[at])
@@ -322,12 +322,12 @@ TEST(ExportGolden, ATemplateOfFieldsAloneWritesItsQsoLinesAsBefore)
     std::vector<QsoRecord> log = firstOf(readLog(QStringLiteral("generated_mixed.csv"), dmy), 300);
     for (const QsoRecord& r : oddRecords(QStringLiteral("14")))
         log.push_back(r);
-    const QByteArray header = ExportTest::readBytes(goldenPath("mixed_first300_header.cbr"));
+    const QByteArray header = TestFiles::readBytes(goldenPath("mixed_first300_header.cbr"));
     ASSERT_TRUE(header.endsWith("SOAPBOX: \xC4\xE8\xEF\xEE\xEB\xFC\r\n")); // "Диполь"
     const QStringList names = QDir(goldenPath("old-style")).entryList(QDir::Files);
     ASSERT_EQ(names.size(), 9);
     for (const QString& name : names) {
-        const QByteArray before = ExportTest::readBytes(
+        const QByteArray before = TestFiles::readBytes(
             goldenPath("mixed_first300_" + QFileInfo(name).completeBaseName() + ".cbr"));
         const qsizetype qsos = before.indexOf("\r\nQSO: ") + 2;
         ASSERT_GT(qsos, 2) << name.toStdString();

@@ -2,6 +2,7 @@
 
 #include "DateTime.h"
 #include "QsoRecord.h"
+#include "TestFiles.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -12,17 +13,12 @@
 
 namespace ExportTest {
 
+// Whole files, for the tests that name them so.
+using TestFiles::readBytes;
+
 inline QString fixture(const QString& name)
 {
     return QStringLiteral(SCRIBLOG_TEST_DATA "/export/") + name;
-}
-
-inline QByteArray readBytes(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
 }
 
 // A record with the given text fields set; every other field holds no value.

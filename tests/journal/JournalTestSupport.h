@@ -4,12 +4,17 @@
 #include "LogDocument.h"
 #include "MessageTexts.h"
 #include "RegionalSettings.h"
+#include "TestFiles.h"
 
 #include <QDate>
 #include <QFile>
 #include <QStringList>
 
 namespace JournalTest {
+
+// The journal tests read and write whole files by these names.
+using TestFiles::readBytes;
+using TestFiles::writeBytes;
 
 // The message labels' names stand for their texts.
 struct NameMessages : MessageTexts
@@ -63,18 +68,6 @@ inline std::vector<QsoRecord> records(const WorkingTable& t)
     for (int i = 0; i < t.recordCount(); ++i)
         out.push_back(t.record(i));
     return out;
-}
-
-inline QByteArray readBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-inline bool writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 } // namespace JournalTest

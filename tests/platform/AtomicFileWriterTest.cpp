@@ -1,6 +1,7 @@
 #include "AtomicFileWriter.h"
 #include "AppError.h"
 #include "SmallFileSystem.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,12 +18,6 @@
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 QStringList entries(const QString& folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -38,10 +33,10 @@ TEST(AtomicFileWriter, ReplacesTheFileOnlyWhenCommitted)
     {
         AtomicFileWriter writer(path);
         writer.write("new");
-        EXPECT_EQ(readAll(path), QByteArray("old\r\n"));
+        EXPECT_EQ(TestFiles::readBytes(path, "<missing>"), QByteArray("old\r\n"));
         // No commit: the writer goes away and takes its temporary file with it.
     }
-    EXPECT_EQ(readAll(path), QByteArray("old\r\n"));
+    EXPECT_EQ(TestFiles::readBytes(path, "<missing>"), QByteArray("old\r\n"));
     EXPECT_EQ(entries(dir.path()), QStringList { QStringLiteral("log.csv") });
 
     AtomicFileWriter writer(path);
@@ -49,7 +44,7 @@ TEST(AtomicFileWriter, ReplacesTheFileOnlyWhenCommitted)
     writer.write(QByteArray(300000, 'x')); // larger than the buffer
     writer.write("end");
     writer.commit();
-    const QByteArray written = readAll(path);
+    const QByteArray written = TestFiles::readBytes(path, "<missing>");
     EXPECT_EQ(written.size(), 4 + 300000 + 3);
     EXPECT_TRUE(written.startsWith("new x") && written.endsWith("xend"));
     EXPECT_EQ(entries(dir.path()), QStringList { QStringLiteral("log.csv") });
@@ -60,7 +55,7 @@ TEST(AtomicFileWriter, CreatesMissingFoldersAndRefusesFoldersAndReadOnlyFiles)
     QTemporaryDir dir;
     const QString nested = dir.filePath(QStringLiteral("a/b/log.csv"));
     AtomicFileWriter::writeFile(nested, "x");
-    EXPECT_EQ(readAll(nested), QByteArray("x"));
+    EXPECT_EQ(TestFiles::readBytes(nested, "<missing>"), QByteArray("x"));
 
     EXPECT_THROW(AtomicFileWriter::writeFile(dir.filePath(QStringLiteral("a")), "x"), AppError);
 
@@ -74,7 +69,7 @@ TEST(AtomicFileWriter, CreatesMissingFoldersAndRefusesFoldersAndReadOnlyFiles)
         EXPECT_EQ(e.file(), readOnly);
         EXPECT_TRUE(e.reason().contains(QStringLiteral("read-only"))) << e.reason().toStdString();
     }
-    EXPECT_EQ(readAll(readOnly), QByteArray("keep"));
+    EXPECT_EQ(TestFiles::readBytes(readOnly, "<missing>"), QByteArray("keep"));
 }
 
 TEST(AtomicFileWriter, AFullDiskIsReportedWithItsReasonAndKeepsTheOldFile)
@@ -93,7 +88,7 @@ TEST(AtomicFileWriter, AFullDiskIsReportedWithItsReasonAndKeepsTheOldFile)
         EXPECT_EQ(e.reason(), QStringLiteral("No space left on device"));
         EXPECT_EQ(formatAppError(e), QStringLiteral("log.csv: No space left on device"));
     }
-    EXPECT_EQ(readAll(path), QByteArray("twelve records\r\n"));
+    EXPECT_EQ(TestFiles::readBytes(path, "<missing>"), QByteArray("twelve records\r\n"));
     EXPECT_EQ(entries(mountPoint), QStringList { QStringLiteral("log.csv") });
 }
 
@@ -120,7 +115,7 @@ TEST(AtomicFileWriter, AWriteBeyondTheFileSizeLimitFails)
     ::setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, previousHandler);
     EXPECT_TRUE(threw);
-    EXPECT_EQ(readAll(path), QByteArray("old"));
+    EXPECT_EQ(TestFiles::readBytes(path, "<missing>"), QByteArray("old"));
     EXPECT_EQ(entries(dir.path()), QStringList { QStringLiteral("log.csv") });
 }
 
@@ -140,7 +135,7 @@ TEST(AtomicFileWriter, ALongFileWhoseWritingTheDiskStartedEarlyKeepsEveryByte)
         }
         writer.commit();
     }
-    const QByteArray written = readAll(path);
+    const QByteArray written = TestFiles::readBytes(path, "<missing>");
     EXPECT_EQ(written.size(), expected.size());
     EXPECT_TRUE(written == expected);
     EXPECT_EQ(entries(dir.path()), QStringList { QStringLiteral("log.adi") });
@@ -170,7 +165,7 @@ TEST(AtomicFileWriter, ALargeReplacedFileIsFreedAfterTheRenameAndNothingIsLeft)
     const QString path = dir.filePath(QStringLiteral("log.adi"));
     AtomicFileWriter::writeFile(path, QByteArray(20 * 1024 * 1024, 'o'));
     AtomicFileWriter::writeFile(path, "new");
-    EXPECT_EQ(readAll(path), QByteArray("new"));
+    EXPECT_EQ(TestFiles::readBytes(path, "<missing>"), QByteArray("new"));
     EXPECT_EQ(entries(dir.path()), QStringList { QStringLiteral("log.adi") });
     QStringList held = heldDeletedFiles(dir.path());
     for (int waited = 0; !held.isEmpty() && waited < 500; ++waited) {
@@ -186,7 +181,7 @@ TEST(AtomicFileWriter, ATargetThatIsAPipeIsReplacedWithoutWaitingForAWriter)
     const QString path = dir.filePath(QStringLiteral("log.adi"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
     AtomicFileWriter::writeFile(path, "new");
-    EXPECT_EQ(readAll(path), QByteArray("new"));
+    EXPECT_EQ(TestFiles::readBytes(path, "<missing>"), QByteArray("new"));
     EXPECT_TRUE(QFileInfo(path).isFile());
 }
 

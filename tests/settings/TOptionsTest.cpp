@@ -2,6 +2,7 @@
 #include "IniFile.h"
 #include "LabelledEdit.h"
 #include "PageControl.h"
+#include "TestFiles.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,12 +21,6 @@
 #include <memory>
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void writeAll(const QString& path, const QByteArray& bytes)
 {
@@ -198,7 +193,7 @@ private Q_SLOTS:
             QTest::mouseClick(dialog.btnOk(), Qt::LeftButton);
             QCOMPARE(dialog.result(), int(QDialog::Accepted));
             QVERIFY(!dialog.isVisible());
-            const QByteArray file = readAll(path());
+            const QByteArray file = TestFiles::readBytes(path());
             QVERIFY(file.contains("leCall_Text=UA1ABC/P\r\n"));
             QVERIFY(file.contains("leName_Text= ivan\r\n"));
             QVERIFY(file.contains("cbSWLMode_Checked=TRUE\r\n"));
@@ -224,7 +219,7 @@ private Q_SLOTS:
         QTest::keyClicks(dialog.leLocator()->lineEdit(), QStringLiteral("ko85"));
         QTest::keyClick(dialog.leLocator()->lineEdit(), Qt::Key_Return);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        QVERIFY(readAll(path()).contains("leLocator_Text=KO85\r\n"));
+        QVERIFY(TestFiles::readBytes(path()).contains("leLocator_Text=KO85\r\n"));
     }
 
     void cancelRestoresTheStoredValues()
@@ -243,7 +238,7 @@ private Q_SLOTS:
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QCOMPARE(dialog.stationLocator(), QStringLiteral("KO85AB"));
         QVERIFY(dialog.swlMode());
-        const QByteArray file = readAll(path());
+        const QByteArray file = TestFiles::readBytes(path());
         QVERIFY(file.contains("leLocator_Text=KO85AB\r\n"));
         QVERIFY(file.contains("cbSWLMode_Checked=TRUE\r\n"));
     }
@@ -290,7 +285,7 @@ private Q_SLOTS:
         QCOMPARE(dialog.stationLocator(), locator);
         QCOMPARE(dialog.operatorName(), QString());
         QCOMPARE(dialog.swlMode(), swl);
-        const QByteArray file = readAll(path());
+        const QByteArray file = TestFiles::readBytes(path());
         QVERIFY(file.contains("leCall_Text=" + call.toLatin1() + "\r\n"));
         QVERIFY(file.contains("leLocator_Text=" + locator.toLatin1() + "\r\n"));
         QVERIFY(file.contains("leName_Text=\r\n"));
@@ -310,7 +305,7 @@ private Q_SLOTS:
             QTest::keyClicks(run.options->leName()->lineEdit(), QStringLiteral("ivan"));
             QTest::mouseClick(run.options->btnCancel(), Qt::LeftButton);
         } // the program ends
-        QCOMPARE(readAll(path()), stored);
+        QCOMPARE(TestFiles::readBytes(path()), stored);
         {
             Run run(path());
             run.options->show();
@@ -318,7 +313,7 @@ private Q_SLOTS:
             QTest::keyClicks(run.options->leCall()->lineEdit(), QStringLiteral("r1a"));
             QTest::mouseClick(run.options->btnOk(), Qt::LeftButton);
         }
-        const QByteArray file = readAll(path());
+        const QByteArray file = TestFiles::readBytes(path());
         QVERIFY(file.startsWith("[Options]\r\nFormVersion=0\r\n"));
         QVERIFY(file.contains("leCall_Text=R1A\r\nleLocator_Text=\r\n"));
         Run next(path());
@@ -334,7 +329,7 @@ private Q_SLOTS:
         QTest::keyClicks(dialog.leCity()->lineEdit(), QStringLiteral("omsk"));
         dialog.close();
         QVERIFY(!dialog.isVisible());
-        QVERIFY(readAll(path()).contains("leCity_Text=OMSK\r\n"));
+        QVERIFY(TestFiles::readBytes(path()).contains("leCity_Text=OMSK\r\n"));
     }
 
     void firstShowRestoresWhenNeverRestored()
@@ -354,7 +349,7 @@ private Q_SLOTS:
         {
             Run run(path());
         }
-        const QByteArray file = readAll(path());
+        const QByteArray file = TestFiles::readBytes(path());
         const QScreen* screen = QGuiApplication::primaryScreen();
         const QString suffix
             = QStringLiteral("(%1x%2)").arg(screen->size().width()).arg(screen->size().height());
@@ -430,7 +425,7 @@ private Q_SLOTS:
             QCOMPARE(next.options->pos(), centred + QPoint(37, 21));
             next.options->reject();
         }
-        QByteArray file = readAll(path());
+        QByteArray file = TestFiles::readBytes(path());
         file.replace(QRegularExpression("PixelsPerInch=\\d+")
                          .match(QString::fromLatin1(file))
                          .captured(0)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestFiles.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -22,11 +24,7 @@ public:
             file.write(bytes);
     }
 
-    QByteArray take(const QString& name) const
-    {
-        QFile file(path(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray take(const QString& name) const { return TestFiles::readBytes(path(name)); }
 
     bool exists(const QString& name) const { return QFile::exists(path(name)); }
 

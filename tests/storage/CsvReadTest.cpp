@@ -201,8 +201,8 @@ TEST(CsvRead, AnotherCodePageCanBeGiven)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("koi8.csv"));
     const QString cyrillic = QStringLiteral("Тверь");
-    ASSERT_TRUE(StorageTest::writeBytes(
-        path, "LOG_CALL;LOG_CNTY\r\nR1A;" + koi8.encode(cyrillic) + "\r\n"));
+    ASSERT_TRUE(
+        TestFiles::writeBytes(path, "LOG_CALL;LOG_CNTY\r\nR1A;" + koi8.encode(cyrillic) + "\r\n"));
     CsvTable t(&koi8);
     t.loadFromFile(path);
     EXPECT_EQ(textOf(t, 0, Field::Cnty), cyrillic);
@@ -214,7 +214,7 @@ TEST(CsvRead, TextIsCutToTheFieldSizeInCodePageBytes)
     const QString path = dir.filePath(QStringLiteral("long.csv"));
     const QString longCall = QString(30, u'Ж');
     const QString longMyCall = QString(60, u'M');
-    ASSERT_TRUE(StorageTest::writeBytes(path,
+    ASSERT_TRUE(TestFiles::writeBytes(path,
         "\xEF\xBB\xBFLOG_CALL;LOG_NUMBER_SENT;LOG_MYCALL\r\n" + longCall.toUtf8() + ";"
             + QByteArray(30, '7') + ";" + longMyCall.toUtf8() + "\r\n"));
     CsvTable t;
@@ -269,7 +269,7 @@ TEST(CsvRead, LimitsOfALine)
     QTemporaryDir dir;
     for (const GeneratedCase& c : cases) {
         const QString path = dir.filePath(QStringLiteral("generated.csv"));
-        ASSERT_TRUE(StorageTest::writeBytes(path, "\xEF\xBB\xBFLOG_CALL\r\n" + c.body));
+        ASSERT_TRUE(TestFiles::writeBytes(path, "\xEF\xBB\xBFLOG_CALL\r\n" + c.body));
         CsvTable t;
         try {
             t.loadFromFile(path);
@@ -289,7 +289,7 @@ TEST(CsvRead, ALongLineKeepsItsFirst2048Bytes)
     const QString path = dir.filePath(QStringLiteral("wide.csv"));
     // The county cell ends past byte 2048, so the call behind it is not kept.
     const QByteArray cnty(2100, 'C');
-    ASSERT_TRUE(StorageTest::writeBytes(path, "LOG_CNTY;LOG_CALL\r\n" + cnty + ";DL1ABC\r\n"));
+    ASSERT_TRUE(TestFiles::writeBytes(path, "LOG_CNTY;LOG_CALL\r\n" + cnty + ";DL1ABC\r\n"));
     CsvTable t;
     t.loadFromFile(path);
     ASSERT_EQ(t.recordCount(), 1);
@@ -304,7 +304,7 @@ TEST(CsvRead, ABinaryFileFailsOnItsFirstLine)
     QByteArray bytes("\x89PNG\r\n\x1a\n");
     for (int i = 0; i < 4096; ++i)
         bytes.append(static_cast<char>((i * 7919 + 13) % 256));
-    ASSERT_TRUE(StorageTest::writeBytes(path, bytes));
+    ASSERT_TRUE(TestFiles::writeBytes(path, bytes));
     CsvTable t;
     try {
         t.loadFromFile(path);
@@ -402,7 +402,7 @@ TEST(CsvRead, TheHeaderObeysTheLineLimitAndNamesInMessagesAreCut)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("header.csv"));
     for (const Case& c : cases) {
-        ASSERT_TRUE(StorageTest::writeBytes(path, "\xEF\xBB\xBF" + c.header + "\r\n;DL1ABC\r\n"));
+        ASSERT_TRUE(TestFiles::writeBytes(path, "\xEF\xBB\xBF" + c.header + "\r\n;DL1ABC\r\n"));
         CsvTable t;
         try {
             t.loadFromFile(path);

@@ -13,7 +13,7 @@
 namespace {
 
 using StorageTest::fixture;
-using StorageTest::readBytes;
+using TestFiles::readBytes;
 
 DateTime at(int y, int m, int d, int hh = 0, int mm = 0)
 {
@@ -254,7 +254,7 @@ TEST(CsvWrite, ASaveReplacesTheOldFileWhole)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("log.csv"));
-    ASSERT_TRUE(StorageTest::writeBytes(path, QByteArray(5000, 'x')));
+    ASSERT_TRUE(TestFiles::writeBytes(path, QByteArray(5000, 'x')));
     CsvTable t;
     t.open();
     fillExample(t);
@@ -292,7 +292,7 @@ TEST(CsvWrite, AFailedSaveLeavesTheOldFileIntact)
 
     // A path under a regular file: its folder cannot be made.
     const QString plain = dir.filePath(QStringLiteral("plain.txt"));
-    ASSERT_TRUE(StorageTest::writeBytes(plain, old));
+    ASSERT_TRUE(TestFiles::writeBytes(plain, old));
     const QString under = plain + QStringLiteral("/log.csv");
     expectSaveFails(under, QStringLiteral("Cannot create file \"%1\". ").arg(under));
     EXPECT_EQ(readBytes(plain), old);
@@ -307,7 +307,7 @@ TEST(CsvWrite, AFolderWithoutWritePermission)
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString path = folder + QStringLiteral("/log.csv");
     const QByteArray old = "old log\r\n";
-    ASSERT_TRUE(StorageTest::writeBytes(path, old));
+    ASSERT_TRUE(TestFiles::writeBytes(path, old));
     ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     expectSaveFails(path, QStringLiteral("Cannot create file \"%1\". ").arg(path));
     EXPECT_EQ(readBytes(path), old);
@@ -322,7 +322,7 @@ TEST(CsvWrite, AReadOnlyFileIsNotReplaced)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("readonly.csv"));
     const QByteArray old = "old log\r\n";
-    ASSERT_TRUE(StorageTest::writeBytes(path, old));
+    ASSERT_TRUE(TestFiles::writeBytes(path, old));
     ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner));
     expectSaveFails(path, QStringLiteral("Cannot create file \"%1\". ").arg(path));
     EXPECT_EQ(readBytes(path), old);

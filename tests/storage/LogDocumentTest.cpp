@@ -23,7 +23,7 @@
 namespace {
 
 using StorageTest::fixture;
-using StorageTest::readBytes;
+using TestFiles::readBytes;
 
 // The message labels' names stand for their texts.
 struct NameMessages : MessageTexts
@@ -136,7 +136,7 @@ TEST_P(BadOpen, LeavesTheLogItsFileAndItsUnsavedStateAlone)
     QString file = fixture(QString::fromLatin1(c.name) + QStringLiteral(".csv"));
     if (!c.bytes.isEmpty()) {
         file = path(QString::fromLatin1(c.name) + QStringLiteral(".csv"));
-        ASSERT_TRUE(StorageTest::writeBytes(file, c.bytes));
+        ASSERT_TRUE(TestFiles::writeBytes(file, c.bytes));
     }
     try {
         document.open(file, messages);

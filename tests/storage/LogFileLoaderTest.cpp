@@ -28,8 +28,8 @@ namespace {
 
 using StorageTest::fixture;
 using StorageTest::kHeader;
-using StorageTest::readBytes;
-using StorageTest::writeBytes;
+using TestFiles::readBytes;
+using TestFiles::writeBytes;
 
 // Messages in words, so that a refusal worded with the label's name would show.
 struct WordedMessages : MessageTexts

@@ -25,7 +25,7 @@
 
 namespace {
 
-using StorageTest::readBytes;
+using TestFiles::readBytes;
 
 struct NameMessages : MessageTexts
 {

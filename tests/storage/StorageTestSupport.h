@@ -1,30 +1,20 @@
 #pragma once
 
-#include <QByteArray>
-#include <QFile>
+#include "TestFiles.h"
+
 #include <QString>
 
 #include <unistd.h>
 
 namespace StorageTest {
 
+// Whole files, for the tests that name them so.
+using TestFiles::readBytes;
+using TestFiles::writeBytes;
+
 inline QString fixture(const QString& name)
 {
     return QStringLiteral(SCRIBLOG_TEST_DATA "/csv/") + name;
-}
-
-inline QByteArray readBytes(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
-}
-
-inline bool writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 // File permissions do not stop root, so tests that rely on them are skipped there.

@@ -77,7 +77,7 @@ TEST(TableTransfer, WorkingTableThroughAFileAndBack)
     out.saveToFile(path);
     out.close();
 
-    const QByteArray bytes = StorageTest::readBytes(path);
+    const QByteArray bytes = TestFiles::readBytes(path);
     EXPECT_EQ(bytes.count("2012-05-19 00:00:00"), 3)
         << "LOG_DATE is written as its day at midnight";
     EXPECT_TRUE(bytes.contains(";2012-05-19 12:02:00;2012-05-19 00:00:00;02;2;;;R1ABC/P\r\n"));
@@ -101,7 +101,7 @@ TEST(TableTransfer, MissingTextsArriveEmptyAndDatesKeepTheirDay)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("odd.csv"));
-    ASSERT_TRUE(StorageTest::writeBytes(path,
+    ASSERT_TRUE(TestFiles::writeBytes(path,
         "log_call;LOG_DATE;LOG_QSO_DATE;LOG_ID\r\n"
         "DL1ABC;2012-05-19 12:34:56;;x\r\n"));
     CsvTable in;

@@ -5,6 +5,7 @@
 #include "TExportCBR.h"
 #include "TExportEDI.h"
 #include "TLngINISupp.h"
+#include "TestFiles.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -24,9 +25,6 @@ private Q_SLOTS:
     void aFileWithoutTheDialogGetsItsKeysInOrder_data();
     void aFileWithoutTheDialogGetsItsKeysInOrder();
     void aTranslatedLabelStaysPlainText();
-
-private:
-    static QByteArray read(const QString& path);
 };
 
 namespace {
@@ -60,12 +58,6 @@ struct TranslatedDialog
 
 } // namespace
 
-QByteArray ExportDialogLanguageTest::read(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 void ExportDialogLanguageTest::theShippedFilesTranslateEveryText_data()
 {
     QTest::addColumn<QString>("file");
@@ -80,7 +72,8 @@ void ExportDialogLanguageTest::theShippedFilesTranslateEveryText()
 {
     QFETCH(QString, file);
     QFETCH(QString, form);
-    const QByteArray original = read(QDir(QCoreApplication::applicationDirPath()).filePath(file));
+    const QByteArray original
+        = TestFiles::readBytes(QDir(QCoreApplication::applicationDirPath()).filePath(file));
     QVERIFY2(!original.isEmpty(), qPrintable(file + " is not beside the program"));
     QTemporaryDir folder;
     const QString path = QDir(folder.path()).filePath(file);
@@ -95,7 +88,7 @@ void ExportDialogLanguageTest::theShippedFilesTranslateEveryText()
     const std::unique_ptr<ExportDialog>& dialog = t.dialog;
 
     QVERIFY2(t.prompts.texts().isEmpty(), qPrintable(t.prompts.texts().join(" | ")));
-    QCOMPARE(read(path), original); // the file held every text of the dialog
+    QCOMPARE(TestFiles::readBytes(path), original); // the file held every text of the dialog
     const IniFile ini(path, QString(), IniFile::Dialect::Language);
     QCOMPARE(dialog->windowTitle(), ini.readString(form, "Caption"));
     QVERIFY(!dialog->windowTitle().isEmpty());
