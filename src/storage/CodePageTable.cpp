@@ -12,6 +12,7 @@ CodePageTable::CodePageTable(const CodePage& codePage)
     m_singleByte = m_codePage.isSingleByte();
     if (!m_singleByte)
         return;
+    m_byteOf.assign(0x10000, -1);
     for (int b = 0; b < 256; ++b) {
         const char byte = static_cast<char>(b);
         const QString ch
@@ -19,8 +20,8 @@ CodePageTable::CodePageTable(const CodePage& codePage)
         m_toUnicode[static_cast<std::size_t>(b)] = ch.size() == 1 ? ch[0].unicode() : u'\uFFFD';
         const char16_t u = m_toUnicode[static_cast<std::size_t>(b)];
         m_utf8Length[static_cast<std::size_t>(b)] = u < 0x80 ? 1 : u < 0x800 ? 2 : 3;
-        if (b >= 0x80 && u != u'\uFFFD' && !m_fromUnicode.contains(u))
-            m_fromUnicode.insert(u, byte);
+        if (b >= 0x80 && u != u'\uFFFD' && m_byteOf[u] < 0)
+            m_byteOf[u] = static_cast<std::int16_t>(b);
     }
 }
 
@@ -81,10 +82,8 @@ QByteArray CodePageTable::fromUtf8(const QByteArray& utf8) const
         bool ok = extra > 0;
         for (; extra > 0 && p < end && (*p & 0xC0) == 0x80; --extra, ++p)
             cp = (cp << 6) | (*p & 0x3F);
-        ok = ok && extra == 0 && cp < 0x10000;
-        const auto it
-            = ok ? m_fromUnicode.constFind(static_cast<char16_t>(cp)) : m_fromUnicode.cend();
-        *o++ = it != m_fromUnicode.cend() ? *it : '?';
+        const int byte = ok && extra == 0 ? byteOf(cp) : -1;
+        *o++ = byte >= 0 ? static_cast<char>(byte) : '?';
     }
     out.truncate(o - out.constData());
     return out;
@@ -105,7 +104,7 @@ QString CodePageTable::fitted(const QString& text, qsizetype maxBytes, bool* los
     out.reserve(std::min(text.size(), maxBytes));
     for (qsizetype i = 0; i < text.size() && out.size() < maxBytes; ++i) {
         const QChar c = text[i];
-        if (c.unicode() < 0x80 || m_fromUnicode.contains(c.unicode())) {
+        if (c.unicode() < 0x80 || byteOf(c.unicode()) >= 0) {
             out.append(c);
         } else {
             // A pair of surrogates is one character the page lacks.

@@ -4,10 +4,11 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QHash>
 #include <QString>
 
 #include <array>
+#include <cstdint>
+#include <vector>
 
 // Whole-file conversions between a code page and UTF-8, fast enough for logs of a million
 // lines: an 8-bit code page is turned into two lookup tables once, instead of running a
@@ -29,11 +30,19 @@ public:
     // `lost` is set when a character of the kept part had to become "?".
     QString fitted(const QString& text, qsizetype maxBytes, bool* lost = nullptr) const;
 
+    // The byte of a character of an 8-bit page beyond ASCII; -1 when the page lacks it.
+    int byteOf(char32_t character) const
+    {
+        return character < m_byteOf.size() ? m_byteOf[character] : -1;
+    }
+
 private:
     CodePage m_codePage;
     bool m_singleByte = false;
     std::array<char16_t, 256> m_toUnicode {};
     // Bytes each byte of the page takes in UTF-8.
     std::array<unsigned char, 256> m_utf8Length {};
-    QHash<char16_t, char> m_fromUnicode;
+    // By character below U+10000; the first byte of a character wins, as when the page
+    // converts a text.
+    std::vector<std::int16_t> m_byteOf;
 };

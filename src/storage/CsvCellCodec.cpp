@@ -5,6 +5,7 @@
 #include "CsvError.h"
 #include "CsvFieldDef.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -244,6 +245,44 @@ QByteArray encode(const FieldValue& value,
     }
     }
     return {};
+}
+
+char* writeText(char* o, std::string_view utf8, int size, const CodePageTable& codePage)
+{
+    char held[kLongestText];
+    int n = 0;
+    bool quote = false;
+    size = std::min(size, kLongestText);
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const auto* end = p + utf8.size();
+    while (p < end && n < size) {
+        const unsigned char c = *p;
+        char byte = '?';
+        if (c < 0x80) {
+            byte = static_cast<char>(c);
+            quote = quote || c == ';' || c == '"' || c == '\r' || c == '\n';
+            ++p;
+        } else {
+            const int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
+            char32_t cp = extra == 3 ? c & 0x07 : extra == 2 ? c & 0x0F : c & 0x1F;
+            ++p;
+            for (int i = 0; i < extra && p < end; ++i, ++p)
+                cp = (cp << 6) | (*p & 0x3F);
+            if (const int b = codePage.byteOf(cp); b >= 0)
+                byte = static_cast<char>(b);
+        }
+        held[n++] = byte;
+    }
+    if (!quote)
+        return std::copy_n(held, n, o);
+    *o++ = '"';
+    for (int i = 0; i < n; ++i) {
+        *o++ = held[i];
+        if (held[i] == '"')
+            *o++ = '"';
+    }
+    *o++ = '"';
+    return o;
 }
 
 FieldValue fieldValue(const QsoRecord& record, Field field)

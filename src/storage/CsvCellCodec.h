@@ -57,4 +57,13 @@ std::optional<qint32> readInteger(std::string_view text);
 // Text as a cell: quoted, inner quotes doubled, when it holds a separator, a quote, CR or LF.
 QString quoted(const QString& text, bool always = false);
 
+// The longest text a cell of the log's own columns holds.
+inline constexpr int kLongestText = 256;
+
+// Writes a record's UTF-8 text as its cell in an 8-bit code page: the text as the page holds it
+// ("?" for a character it lacks, a pair of surrogates being one), cut to `size` characters (at
+// most kLongestText), quoted where a separator, a quote, CR or LF asks for it. Needs room for
+// 2 * size + 2 bytes; returns the end of what was written.
+char* writeText(char* out, std::string_view utf8, int size, const CodePageTable& codePage);
+
 } // namespace CsvCellCodec

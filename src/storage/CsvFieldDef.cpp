@@ -32,6 +32,19 @@ namespace {
 
 } // namespace
 
+const FieldDef& fileField(Field field)
+{
+    static const std::array<FieldDef, kFieldCount> defs = [] {
+        std::array<FieldDef, kFieldCount> d = QsoFields::all();
+        for (FieldDef& f : d) {
+            if (f.type == FieldType::Date)
+                f.type = FieldType::DateTime;
+        }
+        return d;
+    }();
+    return defs[static_cast<std::size_t>(QsoFields::index(field))];
+}
+
 const QString& program()
 {
     static const QString def = QStringLiteral(

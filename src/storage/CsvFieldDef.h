@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CsvColumn.h"
+#include "QsoFields.h"
 
 #include <QString>
 
@@ -22,6 +23,10 @@ std::vector<CsvColumn> parse(const QString& definition,
     const QString& tableName = {},
     QChar separator = QChar(kSeparator),
     int textBufferSize = kTextBufferSize);
+
+// The field of the file table that takes a column's values: the log's texts with their sizes,
+// both dates as date-times.
+const FieldDef& fileField(Field field);
 
 // "<tableName>: <message>", or the message alone when the table has no name yet.
 QString withTableName(const QString& tableName, const QString& message);

@@ -10,8 +10,6 @@
 
 #include "AtomicFileWriter.h"
 #include "CsvLogWriter.h"
-#include "LogFileWriter.h"
-#include "WorkingTable.h"
 
 #include <optional>
 #include <stdexcept>
@@ -24,20 +22,6 @@ CsvTable::CsvTable(const CodePage* codePage)
 }
 
 CsvTable::~CsvTable() = default;
-
-const FieldDef& CsvTable::fieldDef(Field field)
-{
-    // The file table holds both dates as date-times; texts have the log's sizes.
-    static const std::array<FieldDef, kFieldCount> defs = [] {
-        std::array<FieldDef, kFieldCount> d = QsoFields::all();
-        for (FieldDef& f : d) {
-            if (f.type == FieldType::Date)
-                f.type = FieldType::DateTime;
-        }
-        return d;
-    }();
-    return defs[static_cast<std::size_t>(QsoFields::index(field))];
-}
 
 const CodePageTable& CsvTable::codePage()
 {
@@ -150,22 +134,6 @@ void CsvTable::writeTo(ByteSink& sink)
     out.finish();
 }
 
-void CsvTable::writeLog(const WorkingTable& log, ByteSink& sink)
-{
-    open();
-    if (codePage().isSingleByte() && m_fieldDef == CsvFieldDef::program()) {
-        LogFileWriter(codePage()).write(log, sink);
-        return;
-    }
-    CsvLogWriter out(codePage(), sink);
-    out.writeLine(CsvHeader::fromColumns(m_columns).toUtf8());
-    for (int i = 0; i < log.recordCount(); ++i) {
-        buildLine(log.record(i));
-        out.writeLine(m_line);
-    }
-    out.finish();
-}
-
 template <typename Write> void CsvTable::saveAtomically(const QString& path, Write write)
 {
     std::optional<AtomicFileWriter> file;
@@ -192,12 +160,6 @@ void CsvTable::saveToFile(const QString& path)
     saveAtomically(path, [this](ByteSink& sink) { writeTo(sink); });
 }
 
-void CsvTable::saveLog(const WorkingTable& log, const QString& path)
-{
-    open();
-    saveAtomically(path, [this, &log](ByteSink& sink) { writeLog(log, sink); });
-}
-
 const CsvColumn& CsvTable::columnOf(Field field) const
 {
     const int index = m_fieldColumn[static_cast<std::size_t>(QsoFields::index(field))];
@@ -218,8 +180,8 @@ FieldValue CsvTable::value(int record, Field field, bool* lost) const
     if (record < 0 || record >= recordCount())
         throw std::out_of_range("no such record in the file table");
     const CsvColumn& column = columnOf(field);
-    return CsvCellCodec::decode(m_records.cell(record, column.physical), column, fieldDef(field),
-        *m_codePage, m_tableName, lost);
+    return CsvCellCodec::decode(m_records.cell(record, column.physical), column,
+        CsvFieldDef::fileField(field), *m_codePage, m_tableName, lost);
 }
 
 int CsvTable::appendRecord()
@@ -270,8 +232,8 @@ void CsvTable::buildLine(const QsoRecord& record)
         if (columnField[i] < 0)
             continue;
         const Field field = QsoFields::fromIndex(columnField[i]);
-        CsvCellCodec::appendCell(
-            m_line, record, field, m_columns[i], fieldDef(field), *m_codePage, m_tableName);
+        CsvCellCodec::appendCell(m_line, record, field, m_columns[i], CsvFieldDef::fileField(field),
+            *m_codePage, m_tableName);
     }
 }
 
@@ -280,8 +242,8 @@ void CsvTable::setValue(int record, Field field, const FieldValue& value)
     if (record < 0 || record >= recordCount())
         throw std::out_of_range("no such record in the file table");
     const CsvColumn& column = columnOf(field);
-    const QByteArray bytes
-        = CsvCellCodec::encode(value, column, fieldDef(field), *m_codePage, m_tableName);
+    const QByteArray bytes = CsvCellCodec::encode(
+        value, column, CsvFieldDef::fileField(field), *m_codePage, m_tableName);
     m_records.setCell(record, column.physical,
         std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }

@@ -15,7 +15,6 @@
 class ByteSink;
 class CodePage;
 class CodePageTable;
-class WorkingTable;
 
 // The file table (mdCsvLog): the records of one log file, kept as the UTF-8 text of their
 // lines and decoded only when a value is asked for. It is open only while a file is read or
@@ -55,11 +54,6 @@ public:
     void saveToFile(const QString& path);
     // The same bytes into a sink.
     void writeTo(ByteSink& sink);
-    // Writes the posted records of a working table, from the first, as a file of this table's
-    // columns: the lines they would have if they were copied into the table (SaveToDataSet)
-    // and the table saved, streamed to the file one by one instead of being kept.
-    void saveLog(const WorkingTable& log, const QString& path);
-    void writeLog(const WorkingTable& log, ByteSink& sink);
 
     int recordCount() const { return m_open ? m_records.count() : 0; }
     // The field's value in a record: no value for an empty or unreadable integer or date
@@ -82,8 +76,6 @@ public:
     QString headerText() const { return m_header; }
     const std::vector<CsvColumn>& columns() const { return m_columns; }
     QString recordText(int record) const;
-    // The file table's field of a given name: its type and the size that cuts texts read.
-    static const FieldDef& fieldDef(Field field);
 
 private:
     const CodePageTable& codePage();

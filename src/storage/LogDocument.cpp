@@ -3,9 +3,9 @@
 #include "AppError.h"
 #include "CodePage.h"
 #include "CsvError.h"
-#include "CsvTable.h"
 #include "LogDocumentObserver.h"
 #include "LogFileLoader.h"
+#include "LogFileWriter.h"
 
 #include <QFileInfo>
 
@@ -119,15 +119,10 @@ bool LogDocument::save(const QString& path)
     if (!mdLog.checkBrowseMode())
         return false;
     mdLog.first();
-    CsvTable mdCsvLog(&m_codePage);
-    mdCsvLog.saveLog(mdLog, path);
+    LogFileWriter(m_codePage).save(mdLog, path);
     SetCurrentFileName(path);
     setModified(false);
     return true;
 }
 
-void LogDocument::write(ByteSink& sink) const
-{
-    CsvTable mdCsvLog(&m_codePage);
-    mdCsvLog.writeLog(mdLog, sink);
-}
+void LogDocument::write(ByteSink& sink) const { LogFileWriter(m_codePage).write(mdLog, sink); }

@@ -68,7 +68,7 @@ public:
     AppError lostCharactersWarning(const OpenReport& report, const QString& path) const;
 
     // Settles a pending record, then writes every record, from the first, to the file at
-    // path (see CsvTable::saveLog); the file becomes the current one and the log counts as
+    // path (see LogFileWriter::save); the file becomes the current one and the log counts as
     // saved, with the cursor on the first record. False when the pending record was refused
     // (its rule has shown why) and nothing was written. A file that cannot be written throws
     // AppError; the old file, the current file and the unsaved state stay as they were.

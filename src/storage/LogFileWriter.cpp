@@ -1,17 +1,21 @@
 #include "LogFileWriter.h"
 
+#include "AtomicFileWriter.h"
 #include "ByteSink.h"
-#include "CodePageTable.h"
+#include "CodePage.h"
+#include "CsvCellCodec.h"
 #include "CsvDateTime.h"
+#include "CsvError.h"
 #include "CsvFieldDef.h"
 #include "CsvHeader.h"
-#include "CsvTable.h"
 #include "OrderedBlocks.h"
 #include "WorkingTable.h"
 
 #include <QString>
 
 #include <algorithm>
+#include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -33,7 +37,7 @@ const std::vector<FileField>& fileFields()
         std::vector<FileField> f;
         for (const CsvColumn& column : CsvFieldDef::parse(CsvFieldDef::program())) {
             const Field field = *QsoFields::byName(column.name);
-            f.push_back({ field, QsoFields::def(field).type, CsvTable::fieldDef(field).size });
+            f.push_back({ field, QsoFields::def(field).type, CsvFieldDef::fileField(field).size });
         }
         return f;
     }();
@@ -42,59 +46,12 @@ const std::vector<FileField>& fileFields()
 
 } // namespace
 
-LogFileWriter::LogFileWriter(const CodePageTable& codePage)
-    : m_byteOf(0x10000, -1)
+LogFileWriter::LogFileWriter(const CodePage& codePage)
+    : m_codePage(codePage)
 {
-    // The first byte of a character wins, as when the page converts a text.
-    for (int b = 0x80; b < 0x100; ++b) {
-        const QString read
-            = QString::fromUtf8(codePage.toUtf8(QByteArray(1, static_cast<char>(b))));
-        if (read.size() != 1 || read[0] == QChar::ReplacementCharacter)
-            continue;
-        std::int16_t& byte = m_byteOf[read[0].unicode()];
-        if (byte < 0)
-            byte = static_cast<std::int16_t>(b);
-    }
-}
-
-char* LogFileWriter::writeText(char* o, std::string_view utf8, int size) const
-{
-    // The text as the code page holds it, cut to the field: every character one byte, "?"
-    // for one the page lacks (a pair of surrogates is one character).
-    char held[kLongestText];
-    int n = 0;
-    bool quote = false;
-    size = std::min(size, kLongestText);
-    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
-    const auto* end = p + utf8.size();
-    while (p < end && n < size) {
-        const unsigned char c = *p;
-        char byte = '?';
-        if (c < 0x80) {
-            byte = static_cast<char>(c);
-            quote = quote || c == ';' || c == '"' || c == '\r' || c == '\n';
-            ++p;
-        } else {
-            const int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
-            char32_t cp = extra == 3 ? c & 0x07 : extra == 2 ? c & 0x0F : c & 0x1F;
-            ++p;
-            for (int i = 0; i < extra && p < end; ++i, ++p)
-                cp = (cp << 6) | (*p & 0x3F);
-            if (cp < 0x10000 && m_byteOf[cp] >= 0)
-                byte = static_cast<char>(m_byteOf[cp]);
-        }
-        held[n++] = byte;
-    }
-    if (!quote)
-        return std::copy_n(held, n, o);
-    *o++ = '"';
-    for (int i = 0; i < n; ++i) {
-        *o++ = held[i];
-        if (held[i] == '"')
-            *o++ = '"';
-    }
-    *o++ = '"';
-    return o;
+    if (!m_codePage.isSingleByte())
+        throw std::invalid_argument(
+            "a log file is written in a code page of one byte per character");
 }
 
 char* LogFileWriter::writeLine(char* o, const QsoRecord& record) const
@@ -108,7 +65,7 @@ char* LogFileWriter::writeLine(char* o, const QsoRecord& record) const
             continue;
         switch (f.type) {
         case FieldType::Text:
-            o = writeText(o, record.textUtf8(f.field), f.size);
+            o = CsvCellCodec::writeText(o, record.textUtf8(f.field), f.size, m_codePage);
             break;
         case FieldType::Integer: {
             const QByteArray number = QByteArray::number(*record.integer(f.field));
@@ -125,13 +82,6 @@ char* LogFileWriter::writeLine(char* o, const QsoRecord& record) const
     *o++ = '\r';
     *o++ = '\n';
     return o;
-}
-
-void LogFileWriter::appendLine(QByteArray& out, const QsoRecord& record) const
-{
-    const qsizetype used = out.size();
-    out.resize(used + kLongestLine);
-    out.resize(writeLine(out.data() + used, record) - out.constData());
 }
 
 void LogFileWriter::write(const WorkingTable& log, ByteSink& sink) const
@@ -158,4 +108,22 @@ void LogFileWriter::write(const WorkingTable& log, ByteSink& sink) const
             format(out, block * kBlockRecords, std::min(count, (block + 1) * kBlockRecords));
         },
         [&](const QByteArray& out) { sink.write(out); });
+}
+
+void LogFileWriter::save(const WorkingTable& log, const QString& path) const
+{
+    std::optional<AtomicFileWriter> file;
+    try {
+        file.emplace(path);
+    } catch (const AppError& e) {
+        throw CsvError(
+            QStringLiteral("Cannot create file \"%1\". %2").arg(path, e.reason()), 0, path);
+    }
+    try {
+        write(log, *file);
+        file->commit();
+    } catch (const AppError& e) {
+        // The old file stays as it was; the reason is the system's ("No space left on device").
+        throw CsvError(QStringLiteral("Stream write error"), 0, path, e.reason());
+    }
 }

@@ -6,8 +6,8 @@
 #include "CsvCellCodec.h"
 #include "CsvDateTime.h"
 #include "CsvError.h"
+#include "CsvFieldDef.h"
 #include "CsvLineScanner.h"
-#include "CsvTable.h"
 #include "MessageTexts.h"
 #include "RegionalSettings.h"
 
@@ -83,7 +83,7 @@ QString postThroughTable(const LogLineFormat& format,
     for (const auto& [field, column] : columnFields) {
         bool lostHere = false;
         FieldValue value = CsvCellCodec::decode(line.cell(column->physical), *column,
-            CsvTable::fieldDef(field), *format.table, format.path, &lostHere);
+            CsvFieldDef::fileField(field), *format.table, format.path, &lostHere);
         lost += lostHere ? 1 : 0;
         // A date field takes the date of a stored date-time.
         if (QsoFields::def(field).type == FieldType::Date) {

@@ -1,5 +1,6 @@
-// The byte-level save against the file table's way (each record copied into the file table as
-// its line, the table written through the code page), and the date forms both rely on.
+// The byte-level save against a writer written here from the file format, and against the file
+// table's way (each record copied into the file table as its line, the table written through
+// the code page), and the date forms they rely on.
 
 #include "LogFileWriter.h"
 
@@ -12,6 +13,7 @@
 #include "LogFileLoader.h"
 #include "LogGenerator.h"
 #include "MessageTexts.h"
+#include "ReferenceLogWriter.h"
 #include "RegionalSettings.h"
 #include "StorageTestSupport.h"
 #include "WorkingTable.h"
@@ -20,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -47,9 +50,8 @@ QByteArray byteLevel(const CodePage& page, const std::vector<QsoRecord>& records
 {
     WorkingTable log(&page);
     log.replaceRecords(records);
-    const CodePageTable table(page);
     ByteArraySink sink;
-    LogFileWriter(table).write(log, sink);
+    LogFileWriter(page).write(log, sink);
     return sink.bytes();
 }
 
@@ -101,13 +103,8 @@ class LogFileWriterTest : public ::testing::TestWithParam<const char*>
 {
 };
 
-TEST_P(LogFileWriterTest, WritesTheBytesOfTheFileTable)
+void expectSameLines(const QByteArray& actual, const QByteArray& expected)
 {
-    const CodePage page(QString::fromLatin1(GetParam()));
-    ASSERT_TRUE(page.isSingleByte());
-    const std::vector<QsoRecord> records = awkwardRecords();
-    const QByteArray expected = throughFileTable(page, records);
-    const QByteArray actual = byteLevel(page, records);
     ASSERT_EQ(actual.count('\n'), expected.count('\n'));
     const QList<QByteArray> expectedLines = expected.split('\n');
     const QList<QByteArray> actualLines = actual.split('\n');
@@ -115,6 +112,22 @@ TEST_P(LogFileWriterTest, WritesTheBytesOfTheFileTable)
         EXPECT_EQ(
             actualLines[i].toHex(' ').toStdString(), expectedLines[i].toHex(' ').toStdString())
             << "line " << i + 1;
+}
+
+TEST_P(LogFileWriterTest, WritesTheBytesOfTheFormat)
+{
+    const CodePage page(QString::fromLatin1(GetParam()));
+    ASSERT_TRUE(page.isSingleByte());
+    const std::vector<QsoRecord> records = awkwardRecords();
+    expectSameLines(byteLevel(page, records), ReferenceLogWriter::bytes(records, page));
+}
+
+TEST_P(LogFileWriterTest, WritesTheBytesOfTheFileTable)
+{
+    const CodePage page(QString::fromLatin1(GetParam()));
+    ASSERT_TRUE(page.isSingleByte());
+    const std::vector<QsoRecord> records = awkwardRecords();
+    expectSameLines(byteLevel(page, records), throughFileTable(page, records));
 }
 
 TEST_P(LogFileWriterTest, WritesALongLogInBlocksInItsOrder)
@@ -128,7 +141,19 @@ TEST_P(LogFileWriterTest, WritesALongLogInBlocksInItsOrder)
         r.setDateTime(Field::QsoDate, DateTime(40000.0 + i / 1440.0));
         records.push_back(std::move(r));
     }
-    EXPECT_EQ(byteLevel(page, records), throughFileTable(page, records));
+    const QByteArray written = byteLevel(page, records);
+    EXPECT_TRUE(written == ReferenceLogWriter::bytes(records, page));
+    EXPECT_TRUE(written == throughFileTable(page, records));
+}
+
+TEST(LogFileWriter, RefusesACodePageOfMoreThanOneBytePerCharacter)
+{
+    // The settings take no such page; a writer must not quietly write one byte per character.
+    for (const char* name : { "UTF-8", "ISO-2022-JP", "Shift_JIS" }) {
+        const CodePage page(QString::fromLatin1(name));
+        ASSERT_TRUE(page.isValid()) << name;
+        EXPECT_THROW(LogFileWriter writer(page), std::invalid_argument) << name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(CodePages,
@@ -152,6 +177,7 @@ TEST(LogFileWriter, AGeneratedLogIsWrittenAsTheGeneratorWroteIt)
     ASSERT_EQ(loaded.records.size(), 5000U);
     const QByteArray written = byteLevel(page, loaded.records);
     EXPECT_TRUE(written == readBytes(path));
+    EXPECT_TRUE(written == ReferenceLogWriter::bytes(loaded.records, page));
     EXPECT_TRUE(written == throughFileTable(page, loaded.records));
 }
 
