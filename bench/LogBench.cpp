@@ -1,14 +1,14 @@
 // Times the log's bulk paths and reports memory: appending records to the working table,
-// copying them to the file table, writing, reading and copying back. Prints figures only.
+// writing the file, reading it and handing the records back. Prints figures only.
 
 #include "BenchQso.h"
 #include "CodePage.h"
-#include "CsvTable.h"
 #include "LogDocument.h"
+#include "LogFileLoader.h"
+#include "LogFileWriter.h"
 #include "MessageTexts.h"
 #include "ProcessMemory.h"
 #include "RegionalSettings.h"
-#include "TableTransfer.h"
 #include "WorkingTable.h"
 
 #include <QCoreApplication>
@@ -53,33 +53,28 @@ int main(int argc, char* argv[])
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.csv"));
-    {
-        CsvTable file;
-        TableTransfer::saveToDataSet(table, file);
-        report("copy to the file table", file.recordCount(), timer.restart());
-        file.saveToFile(path);
-        report("write the file", file.recordCount(), timer.restart());
-    }
+    const CodePage& page = CodePage::system();
+    RegionalSettings rs;
+    NameMessages messages;
+    LogFileWriter(page).save(table, path);
+    report("write the file", table.recordCount(), timer.restart());
     std::printf("file size %lld MB\n", static_cast<long long>(QFile(path).size() / 1000000));
     table.emptyTable();
     {
-        CsvTable file;
-        file.loadFromFile(path);
-        report("read the file", file.recordCount(), timer.restart());
-        TableTransfer::loadFromDataSet(table, file);
-        report("copy to the working table", table.recordCount(), timer.restart());
+        LogFileLoader::Loaded loaded = LogFileLoader(page, rs, messages).load(path);
+        report("read the file", static_cast<int>(loaded.records.size()), timer.restart());
+        table.replaceRecords(std::move(loaded.records));
+        report("into the working table", table.recordCount(), timer.restart());
     }
-    report("after the file table is gone", table.recordCount(), 0);
+    report("after the records are handed over", table.recordCount(), 0);
 
     // The program's own paths: the document streams the log to the file, and opens a file
     // into a table of its own before it replaces the log.
-    RegionalSettings rs;
     LogDocument document(CodePage::system(), rs);
     document.table().replaceRecords(table.takeRecords());
     timer.restart();
     document.save(dir.filePath(QStringLiteral("document.csv")));
     report("document save (streamed)", document.table().recordCount(), timer.restart());
-    NameMessages messages;
     document.open(dir.filePath(QStringLiteral("document.csv")), messages);
     report("document open (all or nothing)", document.table().recordCount(), timer.restart());
     std::printf("peak RSS %ld MiB\n", statusKiB("VmHWM:") / 1024);

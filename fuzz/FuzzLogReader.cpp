@@ -1,6 +1,6 @@
 // The log file reader with the loading rules behind it: any bytes give a log or an AppError,
-// the same whether the file is read straight from its bytes (in one range or split in two) or
-// the file table's way.
+// the same whether the file is read in one range or split in two, and the same as the tests'
+// reader written from the file format gives.
 // A log that reads is saved and read again and must come back the same: a save never loses
 // or changes what an open showed. The file format itself drops blanks and tabs at the ends of
 // a text, and reads a text that was never set as an empty one; nothing else may change.
@@ -11,6 +11,7 @@
 #include "LogDocument.h"
 #include "LogFileLoader.h"
 #include "MessageTexts.h"
+#include "ReferenceLogReader.h"
 #include "RegionalSettings.h"
 
 #include <cstdio>
@@ -84,7 +85,7 @@ template <typename Open> QByteArray outcomeOf(Open open)
     return out;
 }
 
-void compareWithFileTable(const QString& path,
+void compareWithReference(const QString& path,
     const uint8_t* data,
     size_t size,
     const CodePage& codePage,
@@ -92,15 +93,21 @@ void compareWithFileTable(const QString& path,
     const MessageTexts& messages)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    const QByteArray expected
-        = outcomeOf([&] { return LogFileLoader::readThroughTable(path, codePage, rs, messages); });
+    const QByteArray expected = outcomeOf([&] {
+        const ReferenceLogReader::Result r = ReferenceLogReader::read(path, codePage, rs, messages);
+        LogFileLoader::Loaded loaded;
+        loaded.records = r.records;
+        loaded.valuesWithLostCharacters = r.valuesWithLostCharacters;
+        loaded.firstLostLine = r.firstLostLine;
+        return loaded;
+    });
     const LogFileLoader loader(codePage, rs, messages);
     for (const std::vector<qsizetype>& splits :
         { std::vector<qsizetype> {}, std::vector<qsizetype> { bytes.size() / 2 } }) {
-        const QByteArray actual = outcomeOf([&] { return *loader.loadBytes(bytes, path, splits); });
+        const QByteArray actual = outcomeOf([&] { return loader.loadBytes(bytes, path, splits); });
         if (actual != expected) {
             std::fprintf(stderr,
-                "read from the bytes (%zu ranges):\n%s\nthe file table's way:\n%s\n",
+                "read from the bytes (%zu ranges):\n%s\nthe format's reader:\n%s\n",
                 splits.size() + 1, actual.constData(), expected.constData());
             std::abort();
         }
@@ -115,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const RegionalSettings rs;
     static const NameMessages messages;
     const QString path = inputFile(data, size, ".csv");
-    compareWithFileTable(path, data, size, codePage, rs, messages);
+    compareWithReference(path, data, size, codePage, rs, messages);
     LogDocument document(codePage, rs);
     try {
         document.open(path, messages);

@@ -48,14 +48,26 @@ std::optional<DateTime> LoadingRules::quickQsoDate(double dateDays, std::string_
 
 std::optional<QString> LoadingRules::setQsoDate(WorkingTable& table, const MessageTexts& messages)
 {
-    if (const auto quick
-        = quickQsoDate(table.currentRecord(), table.regionalSettings().timeSeparator)) {
-        table.setValue(Field::QsoDate, *quick);
-        return std::nullopt;
-    }
-    const RegionalSettings& rs = table.regionalSettings();
-    const QString date = table.text(Field::Date);
-    const QString time = table.text(Field::Time);
+    QString refusal;
+    const auto qsoDate
+        = qsoDateOf(table.currentRecord(), table.regionalSettings(), messages, refusal);
+    if (!qsoDate)
+        return refusal;
+    table.setValue(Field::QsoDate, *qsoDate);
+    return std::nullopt;
+}
+
+std::optional<DateTime> LoadingRules::qsoDateOf(const QsoRecord& record,
+    const RegionalSettings& rs,
+    const MessageTexts& messages,
+    QString& refusal)
+{
+    if (const auto quick = quickQsoDate(record, rs.timeSeparator))
+        return quick;
+    const QString date = record.hasValue(Field::Date)
+        ? DateTimeText::formatDate(record.dateTime(Field::Date)->date(), rs)
+        : QString();
+    const QString time = record.text(Field::Time);
     const auto qsoDate = DateTimeText::combine(date, time, rs);
     if (!qsoDate) {
         // The exports take date and time from this value: a record without it must not slip
@@ -63,8 +75,7 @@ std::optional<QString> LoadingRules::setQsoDate(WorkingTable& table, const Messa
         const bool dateReads = date.isEmpty() || DateTimeText::parseDate(date, rs).has_value();
         const QString name
             = dateReads ? QStringLiteral("msgTimeError") : QStringLiteral("msgDateError");
-        return messages.message(name) + u' ' + (date + u' ' + time).trimmed();
+        refusal = messages.message(name) + u' ' + (date + u' ' + time).trimmed();
     }
-    table.setValue(Field::QsoDate, *qsoDate);
-    return std::nullopt;
+    return qsoDate;
 }

@@ -10,6 +10,7 @@
 
 class MessageTexts;
 class QsoRecord;
+struct RegionalSettings;
 class WorkingTable;
 
 // The rules a record copied from a log file passes on its way into a working table: no
@@ -32,6 +33,11 @@ public:
     // they do not read, the field is left alone and the message names the part that failed
     // and both texts.
     static std::optional<QString> setQsoDate(WorkingTable& table, const MessageTexts& messages);
+    // The same for a record of its own: its QSO date, or nothing and the message in `refusal`.
+    static std::optional<DateTime> qsoDateOf(const QsoRecord& record,
+        const RegionalSettings& regional,
+        const MessageTexts& messages,
+        QString& refusal);
 
     // The QSO date of a record with a stored date and a time "hh<sep>mm", computed from these
     // values without the texts; it is what the texts would give. Nothing for any other record,

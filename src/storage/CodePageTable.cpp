@@ -2,6 +2,8 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
+
 CodePageTable::CodePageTable(const CodePage& codePage)
     : m_codePage(codePage)
 {
@@ -22,6 +24,11 @@ CodePageTable::CodePageTable(const CodePage& codePage)
         m_utf8Length[static_cast<std::size_t>(b)] = u < 0x80 ? 1 : u < 0x800 ? 2 : 3;
         if (b >= 0x80 && u != u'\uFFFD' && m_byteOf[u] < 0)
             m_byteOf[u] = static_cast<std::int16_t>(b);
+        ByteText& text = m_byteText[static_cast<std::size_t>(b)];
+        const QByteArray utf8 = u == u'\uFFFD' ? QByteArray("?") : QString(QChar(u)).toUtf8();
+        text.size = static_cast<std::uint8_t>(utf8.size());
+        std::copy_n(utf8.constData(), utf8.size(), text.bytes.begin());
+        text.lost = u == u'\uFFFD';
     }
 }
 

@@ -30,6 +30,16 @@ public:
     // `lost` is set when a character of the kept part had to become "?".
     QString fitted(const QString& text, qsizetype maxBytes, bool* lost = nullptr) const;
 
+    // A byte of an 8-bit page as a record's text holds it: its character in UTF-8, or "?" for
+    // a byte the page leaves unassigned (a lost character).
+    struct ByteText
+    {
+        std::array<char, 3> bytes {};
+        std::uint8_t size = 0;
+        bool lost = false;
+    };
+    const ByteText& byteText(unsigned char byte) const { return m_byteText[byte]; }
+
     // The byte of a character of an 8-bit page beyond ASCII; -1 when the page lacks it.
     int byteOf(char32_t character) const
     {
@@ -42,6 +52,7 @@ private:
     std::array<char16_t, 256> m_toUnicode {};
     // Bytes each byte of the page takes in UTF-8.
     std::array<unsigned char, 256> m_utf8Length {};
+    std::array<ByteText, 256> m_byteText {};
     // By character below U+10000; the first byte of a character wins, as when the page
     // converts a text.
     std::vector<std::int16_t> m_byteOf;

@@ -1,12 +1,10 @@
 #include "CsvCellCodec.h"
 
+#include "CodePage.h"
 #include "CodePageTable.h"
 #include "CsvDateTime.h"
-#include "CsvError.h"
-#include "CsvFieldDef.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -15,100 +13,10 @@ namespace CsvCellCodec {
 namespace {
 
     constexpr int kRecordTextSize = 2048;
-    constexpr qint64 kTimeZoneCorrection = 0;
-
-    // Drops the outer quotes and undoes doubled quotes inside; a lone quote stays.
-    QByteArray unquoted(std::string_view t)
-    {
-        QByteArray out;
-        out.reserve(static_cast<qsizetype>(t.size()));
-        const std::string_view inner = t.substr(1, t.size() - 2);
-        for (std::size_t i = 0; i < inner.size(); ++i) {
-            out.append(inner[i]);
-            if (inner[i] == '"' && i + 1 < inner.size() && inner[i + 1] == '"')
-                ++i;
-        }
-        return out;
-    }
 
     QString fromUtf8(std::string_view s)
     {
         return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-    }
-
-    CsvError conversionError(const QString& tableName)
-    {
-        return CsvError(CsvFieldDef::withTableName(
-            tableName, QStringLiteral("SetFieldData Error - TimeT-to-DateTime conversion error")));
-    }
-
-    CsvError notHandled(const QString& tableName, const CsvColumn& column)
-    {
-        return CsvError(CsvFieldDef::withTableName(tableName,
-            QStringLiteral("SetFieldData Error - Field type not handled (%1)")
-                .arg(static_cast<int>(column.kind))));
-    }
-
-    FieldValue decodeText(std::string_view t,
-        const CsvColumn& column,
-        const FieldDef& field,
-        const CodePageTable& cp,
-        bool* lost)
-    {
-        if (column.kind == CsvColumnKind::StringUtf8) {
-            // Wide text always stands in quotes: the first and last characters go.
-            const QString inner = t.size() >= 2 ? QString::fromUtf8(unquoted(t)) : QString();
-            return inner.left(field.size);
-        }
-        const bool quotedCell = t.size() >= 2 && t.front() == '"' && t.back() == '"';
-        const QString text = quotedCell ? QString::fromUtf8(unquoted(t)) : fromUtf8(t);
-        return cp.fitted(text, std::min(field.size, kRecordTextSize), lost);
-    }
-
-    FieldValue decodeInteger(std::string_view t, const CsvColumn& column)
-    {
-        if (column.letter == u'!') {
-            const auto n = readInteger(t);
-            return qint32(n && *n != 0 ? 1 : 0);
-        }
-        if (column.letter == u'&') {
-            bool ok = false;
-            const double d = QByteArray(t.data(), static_cast<qsizetype>(t.size())).toDouble(&ok);
-            if (!ok || !(d >= -2147483648.0 && d <= 2147483647.0))
-                return {};
-            return static_cast<qint32>(std::trunc(d));
-        }
-        if (const auto n = readInteger(t))
-            return *n;
-        return {};
-    }
-
-    FieldValue decodeDateTime(std::string_view t, const CsvColumn& column, const QString& tableName)
-    {
-        const QString s = fromUtf8(t);
-        std::optional<DateTime> v;
-        switch (column.kind) {
-        case CsvColumnKind::AsciiDateTime:
-            v = CsvDateTime::parseDateTime(s);
-            break;
-        case CsvColumnKind::AsciiDate:
-            v = CsvDateTime::parseDate(s);
-            break;
-        case CsvColumnKind::AsciiTime:
-            v = CsvDateTime::parseTime(s);
-            break;
-        case CsvColumnKind::GmtDateTime:
-            v = CsvDateTime::parseUnixHex(s);
-            break;
-        case CsvColumnKind::TzDateTime:
-            v = CsvDateTime::parseUnixHex(s, kTimeZoneCorrection);
-            break;
-        default:
-            throw conversionError(tableName);
-        }
-        if (!v)
-            return {};
-        return *v;
     }
 
 } // namespace
@@ -146,105 +54,66 @@ std::optional<qint32> readInteger(std::string_view t)
     return static_cast<qint32>(n);
 }
 
-QString quoted(const QString& text, bool always)
+bool appendText(
+    std::string& out, std::string_view t, int size, const CodePageTable& codePage, bool utf8)
 {
-    bool needs = always;
-    for (QChar c : text) {
-        if (c == u';' || c == u'"' || c == u'\r' || c == u'\n') {
-            needs = true;
-            break;
+    const bool quotedCell = t.size() >= 2 && t.front() == '"' && t.back() == '"';
+    const std::string_view s = quotedCell ? t.substr(1, t.size() - 2) : t;
+    if (utf8 && !CodePage::isAscii(QByteArrayView(s.data(), static_cast<qsizetype>(s.size())))) {
+        // UTF-8 beyond ASCII: the code page's own conversion decides what it holds.
+        std::string inner;
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            inner += s[i];
+            if (quotedCell && s[i] == '"' && i + 1 < s.size() && s[i + 1] == '"')
+                ++i;
         }
+        bool lost = false;
+        const QString held = codePage.codePage().truncated(
+            codePage.fitted(fromUtf8(inner), std::min(size, kRecordTextSize), &lost), size);
+        const QByteArray bytes = held.toUtf8();
+        out.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        return lost;
     }
-    if (!needs)
-        return text;
-    QString out;
-    out.reserve(text.size() + 2);
-    out.append(u'"');
-    for (QChar c : text) {
-        out.append(c);
-        if (c == u'"')
-            out.append(u'"');
+    // Room for the longest outcome first, then written in place.
+    const std::size_t at = out.size();
+    out.resize(at + 3 * std::min<std::size_t>(s.size(), static_cast<std::size_t>(size)));
+    char* o = out.data() + at;
+    bool lost = false;
+    int chars = 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const auto* end = p + s.size();
+    for (; p < end && chars < size; ++p, ++chars) {
+        const unsigned char b = *p;
+        if (utf8) {
+            *o++ = static_cast<char>(b);
+        } else {
+            const CodePageTable::ByteText& bt = codePage.byteText(b);
+            o[0] = bt.bytes[0];
+            o[1] = bt.bytes[1];
+            o[2] = bt.bytes[2];
+            o += bt.size;
+            lost = lost || bt.lost;
+        }
+        // Inside quotes a doubled quote stands for one.
+        if (quotedCell && b == '"' && p + 1 < end && p[1] == '"')
+            ++p;
     }
-    out.append(u'"');
-    return out;
+    out.resize(static_cast<std::size_t>(o - out.data()));
+    return lost;
 }
 
-FieldValue decode(std::string_view cell,
-    const CsvColumn& column,
-    const FieldDef& field,
-    const CodePageTable& codePage,
-    const QString& tableName,
-    bool* lost)
+std::optional<DateTime> readDay(std::string_view cell, bool utf8)
 {
-    const std::string_view t = trimmed(cell);
-    if (field.type == FieldType::Text)
-        return decodeText(t, column, field, codePage, lost);
-    // Every other type reads an empty cell as no value, and keeps quotes as they are.
-    if (t.empty())
-        return {};
-    if (field.type == FieldType::Integer)
-        return decodeInteger(t, column);
-    return decodeDateTime(t, column, tableName);
-}
-
-QByteArray encode(const FieldValue& value,
-    const CsvColumn& column,
-    const FieldDef& field,
-    const CodePageTable& codePage,
-    const QString& tableName)
-{
-    if (isNull(value))
-        return {};
-    switch (field.type) {
-    case FieldType::Text: {
-        QString text;
-        if (const auto* s = std::get_if<QString>(&value))
-            text = *s;
-        else if (const auto* i = std::get_if<qint32>(&value))
-            text = QString::number(*i);
-        else
-            text = CsvDateTime::formatDateTime(std::get<DateTime>(value));
-        if (column.kind == CsvColumnKind::StringUtf8)
-            return quoted(text.left(field.size), true).toUtf8();
-        return quoted(codePage.fitted(text, field.size)).toUtf8();
-    }
-    case FieldType::Integer: {
-        std::optional<qint32> n;
-        if (const auto* i = std::get_if<qint32>(&value))
-            n = *i;
-        else if (const auto* s = std::get_if<QString>(&value))
-            n = readInteger(trimmed(s->toStdString()));
-        if (!n)
-            throw notHandled(tableName, column);
-        if (column.letter == u'!')
-            return *n != 0 ? "1" : "0";
-        return QByteArray::number(*n);
-    }
-    case FieldType::Date:
-    case FieldType::DateTime: {
-        const auto* d = std::get_if<DateTime>(&value);
-        if (!d)
-            throw notHandled(tableName, column);
-        switch (column.kind) {
-        case CsvColumnKind::AsciiDateTime: {
-            QByteArray out;
-            CsvDateTime::appendDateTime(out, *d);
-            return out;
-        }
-        case CsvColumnKind::AsciiDate:
-            return CsvDateTime::formatDate(*d).toLatin1();
-        case CsvColumnKind::AsciiTime:
-            return CsvDateTime::formatTime(*d).toLatin1();
-        case CsvColumnKind::GmtDateTime:
-            return CsvDateTime::formatUnixHex(*d).toLatin1();
-        case CsvColumnKind::TzDateTime:
-            return CsvDateTime::formatUnixHex(*d, kTimeZoneCorrection).toLatin1();
-        default:
-            throw notHandled(tableName, column);
-        }
-    }
-    }
-    return {};
+    if (cell.empty())
+        return std::nullopt;
+    // Bytes of an 8-bit page are one character each: no digit or separator is lost unread.
+    if (!utf8
+        || CodePage::isAscii(QByteArrayView(cell.data(), static_cast<qsizetype>(cell.size()))))
+        return CsvDateTime::parseDateTimeDay(cell);
+    const auto value = CsvDateTime::parseDateTime(QStringView(fromUtf8(cell)));
+    if (!value)
+        return std::nullopt;
+    return value->dateOnly();
 }
 
 char* writeText(char* o, std::string_view utf8, int size, const CodePageTable& codePage)
@@ -283,57 +152,6 @@ char* writeText(char* o, std::string_view utf8, int size, const CodePageTable& c
     }
     *o++ = '"';
     return o;
-}
-
-FieldValue fieldValue(const QsoRecord& record, Field field)
-{
-    if (!record.hasValue(field))
-        return {};
-    switch (QsoFields::def(field).type) {
-    case FieldType::Text:
-        return record.text(field);
-    case FieldType::Integer:
-        return *record.integer(field);
-    case FieldType::Date:
-        // A date field holds a day; whatever time came with it is not part of the value.
-        return record.dateTime(field)->dateOnly();
-    case FieldType::DateTime:
-        return *record.dateTime(field);
-    }
-    return {};
-}
-
-void appendCell(QByteArray& out,
-    const QsoRecord& record,
-    Field field,
-    const CsvColumn& column,
-    const FieldDef& fileField,
-    const CodePageTable& codePage,
-    const QString& tableName)
-{
-    if (!record.hasValue(field))
-        return;
-    const FieldType type = QsoFields::def(field).type;
-    if (type == FieldType::Text && fileField.type == FieldType::Text
-        && column.kind == CsvColumnKind::String) {
-        const std::string_view utf8 = record.textUtf8(field);
-        bool plain = utf8.size() <= static_cast<std::size_t>(fileField.size);
-        for (std::size_t i = 0; plain && i < utf8.size(); ++i) {
-            const char c = utf8[i];
-            plain = static_cast<unsigned char>(c) < 0x80 && c != ';' && c != '"' && c != '\r'
-                && c != '\n';
-        }
-        if (plain) {
-            out.append(utf8.data(), static_cast<qsizetype>(utf8.size()));
-            return;
-        }
-    } else if ((type == FieldType::Date || type == FieldType::DateTime)
-        && fileField.type == FieldType::DateTime && column.kind == CsvColumnKind::AsciiDateTime) {
-        const DateTime value = *record.dateTime(field);
-        CsvDateTime::appendDateTime(out, type == FieldType::Date ? value.dateOnly() : value);
-        return;
-    }
-    out.append(encode(fieldValue(record, field), column, fileField, codePage, tableName));
 }
 
 } // namespace CsvCellCodec

@@ -20,7 +20,7 @@ enum class CsvColumnKind : std::uint8_t {
     StringUtf8,
 };
 
-// One column of the file table, as the column definition declares it.
+// One column of the log file, as the column definition declares it.
 struct CsvColumn
 {
     QString name;

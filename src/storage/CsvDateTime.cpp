@@ -69,9 +69,6 @@ namespace {
     constexpr Part kMinute { 2, 0, 59, u":-" };
     constexpr Part kLastSecond { 2, 0, 59, u"" };
 
-    constexpr double kSecondsPerDay = 86400.0;
-    constexpr double kUnixEpochDays = 25569.0; // 1970-01-01 counted from 1899-12-30
-
     // A value that ends before its day keeps day 0 and fails.
     constexpr std::array<Part, 6> kDateTimeParts { kYear, kMonth, Part { 2, 1, 31, u" " }, kHour,
         kMinute, kLastSecond };
@@ -116,51 +113,6 @@ std::optional<DateTime> parseDateTimeDay(std::string_view bytes)
 
 std::optional<DateTime> parseDateTime(std::string_view bytes) { return readDateTime(bytes); }
 
-std::optional<DateTime> parseDate(QStringView text)
-{
-    static constexpr std::array<Part, 3> parts { kYear, kMonth, Part { 2, 1, 31, u"" } };
-    const auto v = readParts(text, parts);
-    if (!v)
-        return std::nullopt;
-    const QDate date((*v)[0], (*v)[1], (*v)[2]);
-    if ((*v)[2] < 1 || !date.isValid())
-        return std::nullopt;
-    return DateTime::fromDate(date);
-}
-
-std::optional<DateTime> parseTime(QStringView text)
-{
-    static constexpr std::array<Part, 3> parts { kHour, kMinute, kLastSecond };
-    const auto v = readParts(text, parts);
-    if (!v)
-        return std::nullopt;
-    return DateTime::fromTime(QTime((*v)[0], (*v)[1], (*v)[2]));
-}
-
-QString formatDate(DateTime value)
-{
-    const QDate d = value.date();
-    char buf[16];
-    const int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year(), d.month(), d.day());
-    return QString::fromLatin1(buf, n);
-}
-
-QString formatTime(DateTime value)
-{
-    const QTime t = value.time();
-    char buf[16];
-    const int n
-        = std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t.hour(), t.minute(), t.second());
-    return QString::fromLatin1(buf, n);
-}
-
-QString formatDateTime(DateTime value)
-{
-    QByteArray out;
-    appendDateTime(out, value);
-    return QString::fromLatin1(out);
-}
-
 namespace {
 
     // The common case without QDate: a year from 1900 to 9999, the day and the time worked
@@ -204,18 +156,9 @@ char* writeDateTime(char* out, DateTime value, bool dayOnly)
 {
     if (char* end = writeCommonDateTime(out, value, dayOnly))
         return end;
-    QByteArray text;
-    appendDateTime(text, dayOnly ? value.dateOnly() : value);
-    return std::copy_n(text.constData(), text.size(), out);
-}
-
-void appendDateTime(QByteArray& out, DateTime value)
-{
-    char common[19];
-    if (const char* end = writeCommonDateTime(common, value, false)) {
-        out.append(common, end - common);
-        return;
-    }
+    // The rest through the calendar: days before 1899-12-30 and from 9999-12-31 on.
+    if (dayOnly)
+        value = value.dateOnly();
     const QDate d = value.date();
     const QTime t = value.time();
     const int year = d.year();
@@ -223,39 +166,15 @@ void appendDateTime(QByteArray& out, DateTime value)
         char buf[40];
         const int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", year,
             d.month(), d.day(), t.hour(), t.minute(), t.second());
-        out.append(buf, n);
-        return;
+        return std::copy_n(buf, n, out);
     }
-    // The common case without a formatting call: a log of a million dates is written often.
     const auto digit = [](int v) { return static_cast<char>('0' + v); };
     const char buf[19] = { digit(year / 1000), digit(year / 100 % 10), digit(year / 10 % 10),
         digit(year % 10), '-', digit(d.month() / 10), digit(d.month() % 10), '-',
         digit(d.day() / 10), digit(d.day() % 10), ' ', digit(t.hour() / 10), digit(t.hour() % 10),
         ':', digit(t.minute() / 10), digit(t.minute() % 10), ':', digit(t.second() / 10),
         digit(t.second() % 10) };
-    out.append(buf, sizeof buf);
-}
-
-QString formatUnixHex(DateTime value, qint64 correctionSeconds)
-{
-    const double seconds = std::floor((value.days() - kUnixEpochDays) * kSecondsPerDay + 0.0005);
-    const double corrected = seconds - static_cast<double>(correctionSeconds);
-    if (!(corrected >= -2147483648.0 && corrected <= 2147483647.0))
-        return {};
-    const auto bits = static_cast<quint32>(static_cast<qint32>(corrected));
-    return QStringLiteral("%1").arg(bits, 8, 16, QChar(u'0')).toUpper();
-}
-
-DateTime parseUnixHex(QStringView text, qint64 correctionSeconds)
-{
-    bool ok = false;
-    const quint32 bits = text.toUInt(&ok, 16);
-    const qint64 seconds = ok ? static_cast<qint32>(bits) + correctionSeconds : 0;
-    if (seconds <= 0)
-        return DateTime();
-    constexpr qint64 secondsPerDay = 86400;
-    return DateTime::fromDateAndTime(QDate(1970, 1, 1).addDays(seconds / secondsPerDay),
-        QTime::fromMSecsSinceStartOfDay(static_cast<int>(seconds % secondsPerDay) * 1000));
+    return std::copy_n(buf, sizeof buf, out);
 }
 
 } // namespace CsvDateTime

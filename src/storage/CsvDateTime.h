@@ -21,23 +21,8 @@ std::optional<DateTime> parseDateTime(std::string_view bytes);
 // The day of such a cell, its time dropped: parseDateTime(bytes)->dateOnly(), worked out from
 // the digits alone.
 std::optional<DateTime> parseDateTimeDay(std::string_view bytes);
-// "yyyy-mm-dd"; "hh:nn:ss" (a time on day 0).
-std::optional<DateTime> parseDate(QStringView text);
-std::optional<DateTime> parseTime(QStringView text);
-
-QString formatDateTime(DateTime value);
-QString formatDate(DateTime value);
-QString formatTime(DateTime value);
-// Appends "yyyy-mm-dd hh:nn:ss" in ASCII.
-void appendDateTime(QByteArray& out, DateTime value);
-// Writes the same at `out` (room for 40 bytes), the time 00:00:00 for `dayOnly`; returns the
-// end of what was written.
+// Writes "yyyy-mm-dd hh:nn:ss" in ASCII at `out` (room for 40 bytes), the time 00:00:00 for
+// `dayOnly`; returns the end of what was written.
 char* writeDateTime(char* out, DateTime value, bool dayOnly = false);
-
-// Whole seconds since 1970-01-01 00:00:00 as eight upper-case hexadecimal digits; empty
-// when the count does not fit 32 bits.
-QString formatUnixHex(DateTime value, qint64 correctionSeconds = 0);
-// The hexadecimal count read back: a positive count gives that moment, anything else day 0.
-DateTime parseUnixHex(QStringView text, qint64 correctionSeconds = 0);
 
 } // namespace CsvDateTime

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-// A failure of the log file table: reading or writing a file, or a faulty column definition.
+// A failure of the log file: reading or writing it, or a faulty column definition.
 // It is an AppError, so the command runner shows it like any other file error: the file, the
 // 1-based line where reading failed (0 when no line is to blame) and the reason. message()
 // keeps the format's own text, which for some messages begins with the table's name.

@@ -24,8 +24,8 @@ std::vector<CsvColumn> parse(const QString& definition,
     QChar separator = QChar(kSeparator),
     int textBufferSize = kTextBufferSize);
 
-// The field of the file table that takes a column's values: the log's texts with their sizes,
-// both dates as date-times.
+// The field a column's values are read into and written from: the log's texts with their
+// sizes, both dates as date-times (a file holds a date as that day at 00:00:00).
 const FieldDef& fileField(Field field);
 
 // "<tableName>: <message>", or the message alone when the table has no name yet.

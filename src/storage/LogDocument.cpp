@@ -10,7 +10,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <optional>
 
 LogDocument::LogDocument(const CodePage& codePage, const RegionalSettings& regional)
     : m_codePage(codePage)
@@ -56,24 +55,21 @@ void LogDocument::newLog()
 
 LogDocument::OpenReport LogDocument::open(const QString& path, const MessageTexts& messages)
 {
-    // The file table reads a missing file as an empty log; a file that vanished after it was
+    // The loader reads a missing file as an empty log; a file that vanished after it was
     // chosen must not replace the open log with nothing.
     if (!QFileInfo::exists(path))
         throw CsvError(
             QStringLiteral("Cannot open file \"%1\". %2").arg(path, u"No such file"), 0, path);
     // The file's records are read into a vector of their own first: the open log is not
     // touched until every record of the file is in.
-    std::optional<LogFileLoader::Loaded> loaded
-        = LogFileLoader(m_codePage, m_regional, messages).load(path);
-    if (!loaded)
-        loaded = LogFileLoader::readThroughTable(path, m_codePage, m_regional, messages);
+    LogFileLoader::Loaded loaded = LogFileLoader(m_codePage, m_regional, messages).load(path);
 
     OpenReport report;
-    report.records = static_cast<int>(loaded->records.size());
-    report.valuesWithLostCharacters = loaded->valuesWithLostCharacters;
-    report.firstLostLine = loaded->firstLostLine;
+    report.records = static_cast<int>(loaded.records.size());
+    report.valuesWithLostCharacters = loaded.valuesWithLostCharacters;
+    report.firstLostLine = loaded.firstLostLine;
 
-    mdLog.replaceRecords(std::move(loaded->records));
+    mdLog.replaceRecords(std::move(loaded.records));
     requireDates();
     SetCurrentFileName(path);
     setModified(false);

@@ -15,10 +15,11 @@ class MessageTexts;
 struct RegionalSettings;
 
 // The log being edited: the working table, the file it belongs to (sCurrentFileName) and
-// whether it changed since it was last opened or saved. Opening and saving go through the
-// file table. Everything that works on a whole log - the window's file commands, the
-// command-line converter, a recovery journal - works through this document; it knows no
-// window. The code page and the regional settings are handed in and must outlive it.
+// whether it changed since it was last opened or saved. Opening reads the file through
+// LogFileLoader, saving writes it through LogFileWriter. Everything that works on a whole log - the
+// window's file commands, the command-line converter, a recovery journal - works through this
+// document; it knows no window. The code page and the regional settings are handed in and must
+// outlive it.
 class LogDocument : private TableObserver
 {
 public:

@@ -6,11 +6,8 @@
 #include "CsvFieldDef.h"
 #include "CsvHeader.h"
 #include "CsvLineScanner.h"
-#include "CsvTable.h"
-#include "LoadingRules.h"
 #include "LogRangeParser.h"
 #include "RegionalSettings.h"
-#include "TableTransfer.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +18,7 @@
 #include <exception>
 #include <iterator>
 #include <memory>
+#include <stdexcept>
 #include <thread>
 
 #ifdef __linux__
@@ -191,6 +189,8 @@ LogFileLoader::LogFileLoader(
     , m_regional(regional)
     , m_messages(messages)
 {
+    if (!m_codePage.isSingleByte())
+        throw std::invalid_argument("a log file is read in a code page of one byte per character");
 }
 
 std::vector<qsizetype> LogFileLoader::splitsFor(qsizetype size)
@@ -201,7 +201,7 @@ std::vector<qsizetype> LogFileLoader::splitsFor(qsizetype size)
     return { size / 2 };
 }
 
-std::optional<LogFileLoader::Loaded> LogFileLoader::load(const QString& path) const
+LogFileLoader::Loaded LogFileLoader::load(const QString& path) const
 {
     const QFileInfo info(path);
     if (!info.exists())
@@ -221,13 +221,13 @@ std::optional<LogFileLoader::Loaded> LogFileLoader::load(const QString& path) co
     return read(bytes, path, splitsFor(raw.size), true);
 }
 
-std::optional<LogFileLoader::Loaded> LogFileLoader::loadBytes(
+LogFileLoader::Loaded LogFileLoader::loadBytes(
     QByteArrayView bytes, const QString& path, const std::vector<qsizetype>& splits) const
 {
     return read(bytes, path, splits, false);
 }
 
-std::optional<LogFileLoader::Loaded> LogFileLoader::read(QByteArrayView bytes,
+LogFileLoader::Loaded LogFileLoader::read(QByteArrayView bytes,
     const QString& path,
     const std::vector<qsizetype>& splits,
     bool ownBytes) const
@@ -242,11 +242,8 @@ std::optional<LogFileLoader::Loaded> LogFileLoader::read(QByteArrayView bytes,
     const qsizetype bom = format.utf8 ? 3 : 0;
     d += bom;
     n -= bom;
-    if (!format.utf8 && !m_codePage.isSingleByte())
-        return std::nullopt;
     const CodePageTable table(m_codePage);
-    format.codePage = &m_codePage;
-    format.table = &table;
+    format.codePage = &table;
     format.regional = &m_regional;
     format.path = path;
 
@@ -258,19 +255,17 @@ std::optional<LogFileLoader::Loaded> LogFileLoader::read(QByteArrayView bytes,
     const QByteArray headerUtf8 = format.utf8 ? headerBytes : table.toUtf8(headerBytes);
     CsvLineScanner::checkLimits(headerUtf8.constData(), headerUtf8.size(), 0, 1, path);
     QString header = QString::fromUtf8(headerUtf8);
-    format.columns = CsvFieldDef::parse(CsvFieldDef::program(), path);
+    std::vector<CsvColumn> columns = CsvFieldDef::parse(CsvFieldDef::program(), path);
     if (header.isEmpty())
-        header = CsvHeader::fromColumns(format.columns);
-    CsvHeader::process(header, format.columns, path);
+        header = CsvHeader::fromColumns(columns);
+    CsvHeader::process(header, columns, path);
     format.physical.fill(-1);
-    for (const CsvColumn& column : format.columns) {
+    for (const CsvColumn& column : columns) {
         const auto field = QsoFields::byName(column.name);
         int& physical = format.physical[static_cast<std::size_t>(QsoFields::index(*field))];
         if (physical < 0)
             physical = column.physical;
     }
-    if (!format.utf8)
-        format.prepareBytes();
 
     const int bodyLine = scanner.lineNumber();
     const qsizetype bodyBegin = scanner.position();
@@ -346,8 +341,6 @@ std::optional<LogFileLoader::Loaded> LogFileLoader::read(QByteArrayView bytes,
         all.lostValues += next.lostValues;
         if (next.recordFailed && !all.recordFailed) {
             all.recordFailed = true;
-            all.refusal = next.refusal;
-            all.recordError = next.recordError;
             all.recordLine = next.recordLine + offset;
             all.recordBegin = next.recordBegin;
             all.recordSize = next.recordSize;
@@ -366,14 +359,13 @@ std::optional<LogFileLoader::Loaded> LogFileLoader::read(QByteArrayView bytes,
         all.line = next.line + offset;
     }
 
-    // The file is read whole before any record is copied: a line the file table cannot read
+    // The file is read whole before any record is taken: a line the format does not take
     // wins over a record the rules refuse, wherever the two stand.
     if (all.failed)
         throw CsvError(all.failure, all.failureLine, path);
     if (all.recordFailed) {
-        const QString reason = all.refusal
-            ? parsers[0]->refusalOf(d + all.recordBegin, all.recordSize, all.recordLine, m_messages)
-            : all.recordError;
+        const QString reason = parsers[0]->refusalOf(
+            d + all.recordBegin, all.recordSize, all.recordLine, m_messages);
         throw AppError(reason, path, all.recordLine);
     }
     Loaded loaded;
@@ -384,39 +376,4 @@ std::optional<LogFileLoader::Loaded> LogFileLoader::read(QByteArrayView bytes,
     loaded.valuesWithLostCharacters = all.lostValues;
     loaded.firstLostLine = all.lostValues > 0 ? all.firstLostLine : 0;
     return loaded;
-}
-
-LogFileLoader::Loaded LogFileLoader::readThroughTable(const QString& path,
-    const CodePage& codePage,
-    const RegionalSettings& regional,
-    const MessageTexts& messages)
-{
-    CsvTable mdCsvLog(&codePage);
-    mdCsvLog.loadFromFile(path);
-
-    WorkingTable loaded(&codePage);
-    loaded.setRegionalSettings(&regional);
-    LoadingRules rules(messages);
-    loaded.setEvents(&rules);
-    TableTransfer::LostCharacters lost;
-    int copied = 0;
-    try {
-        copied = TableTransfer::loadFromDataSet(loaded, mdCsvLog, &lost);
-    } catch (const AppError& e) {
-        throw AppError(
-            e.reason(), path, e.line() > 0 ? e.line() : mdCsvLog.lineOf(loaded.recordCount()));
-    } catch (const std::exception& e) {
-        throw AppError(QString::fromUtf8(e.what()), path, mdCsvLog.lineOf(loaded.recordCount()));
-    }
-    if (copied < mdCsvLog.recordCount()) {
-        const QString reason = rules.refusal().isEmpty()
-            ? QStringLiteral("The record could not be taken into the log")
-            : rules.refusal();
-        throw AppError(reason, path, mdCsvLog.lineOf(copied));
-    }
-    Loaded result;
-    result.valuesWithLostCharacters = lost.values;
-    result.firstLostLine = lost.values > 0 ? mdCsvLog.lineOf(lost.firstRecord) : 0;
-    result.records = loaded.takeRecords();
-    return result;
 }

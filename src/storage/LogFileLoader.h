@@ -5,17 +5,15 @@
 #include <QByteArrayView>
 #include <QString>
 
-#include <optional>
 #include <vector>
 
 class CodePage;
 class MessageTexts;
 struct RegionalSettings;
 
-// Reads a log file straight into the records of a working table: what the file table and the
-// loading rules give, record for record, with the same messages on the same lines, but built
-// from the file's bytes without the file table's copy of the log in between, and read on both
-// cores where the file allows it.
+// Reads a log file straight into the records of a working table: every line split by the line
+// scanner, every value decoded by the cell codec, every record given its QSO date by the loading
+// rules, with the file's line in every message; read on both cores where the file allows it.
 class LogFileLoader
 {
 public:
@@ -28,31 +26,24 @@ public:
     };
 
     // The code page and the regional settings must outlive the loader; the messages word a
-    // refused record.
+    // refused record. The code page holds every character in one byte, as every page the
+    // settings take does; throws std::invalid_argument for another one.
     LogFileLoader(
         const CodePage& codePage, const RegionalSettings& regional, const MessageTexts& messages);
 
-    // Reads the file; throws AppError (CsvError for the file and its lines) as an open through
-    // the file table would, and nothing when the file does not exist. Nothing either when its
-    // code page takes more than one byte for a character: readThroughTable reads such a file.
-    std::optional<Loaded> load(const QString& path) const;
+    // Reads the file; throws CsvError for the file and its lines, AppError naming the line for
+    // a record the loading rules refuse. A file that does not exist reads as an empty log.
+    Loaded load(const QString& path) const;
     // The same from bytes in memory, read in ranges that begin at the first line start at or
     // after each of the offsets of `splits` (one range when there is none).
-    std::optional<Loaded> loadBytes(
+    Loaded loadBytes(
         QByteArrayView bytes, const QString& path, const std::vector<qsizetype>& splits) const;
-
-    // The file table's way: the whole file read into the file table, then every record copied
-    // through the loading rules into a working table.
-    static Loaded readThroughTable(const QString& path,
-        const CodePage& codePage,
-        const RegionalSettings& regional,
-        const MessageTexts& messages);
 
     // Where a file of this size is split for this machine's cores.
     static std::vector<qsizetype> splitsFor(qsizetype size);
 
 private:
-    std::optional<Loaded> read(QByteArrayView bytes,
+    Loaded read(QByteArrayView bytes,
         const QString& path,
         const std::vector<qsizetype>& splits,
         bool ownBytes) const;

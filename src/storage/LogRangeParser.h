@@ -1,22 +1,16 @@
 #pragma once
 
-#include "CsvColumn.h"
 #include "CsvLineScanner.h"
-#include "LoadingRules.h"
 #include "QsoFields.h"
 #include "QsoRecord.h"
-#include "WorkingTable.h"
 
-#include <QByteArray>
 #include <QString>
 
 #include <array>
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
-class CodePage;
 class CodePageTable;
 class MessageTexts;
 struct RegionalSettings;
@@ -25,30 +19,13 @@ struct RegionalSettings;
 // while the ranges are parsed.
 struct LogLineFormat
 {
-    const CodePage* codePage = nullptr;
-    const CodePageTable* table = nullptr;
+    const CodePageTable* codePage = nullptr;
     const RegionalSettings* regional = nullptr;
     QString path;
     // The file began with the UTF-8 mark: its lines are UTF-8, not the code page.
     bool utf8 = false;
-    // The file table's columns, standing where the file's header put them.
-    std::vector<CsvColumn> columns;
     // The column of each field (by field index), -1 for a field without one.
     std::array<int, kFieldCount> physical {};
-
-    // A byte of the code page as it ends up in a record's text: its UTF-8 bytes, or "?" for a
-    // byte the page leaves unassigned (a lost character).
-    struct ByteText
-    {
-        std::array<char, 3> bytes {};
-        std::uint8_t size = 0;
-        bool lost = false;
-    };
-    std::array<ByteText, 256> byteText {};
-
-    // Fills byteText from the code page's own conversions, so a byte reads exactly as it does
-    // through the file table.
-    void prepareBytes();
 };
 
 // What one range of a file's lines gave.
@@ -63,28 +40,25 @@ struct LogRange
     // Line of the first record with a lost character; 0 when there is none.
     int firstLostLine = 0;
 
-    // A line the file table would not read (too long, too many cells): the range stops there.
+    // A line the format does not take (too long, too many cells): the range stops there.
     bool failed = false;
     QString failure;
     int failureLine = 0;
 
-    // The first record the loading rules refused, or whose values failed; the records after
-    // it are not built, but their lines are still checked, as the file is read whole first.
+    // The first record the loading rules refused; the records after it are not built, but
+    // their lines are still checked, as the file is read whole first. Its message is worded
+    // later, where the messages may be asked for (refusalOf).
     bool recordFailed = false;
     int recordLine = 0;
-    // A refusal is worded later, where the messages may be asked for; an exception's text is
-    // kept as it came.
-    bool refusal = false;
-    QString recordError;
     qsizetype recordBegin = 0;
     qsizetype recordSize = 0;
 };
 
-// Reads lines of a log file straight into QSO records. A plain line - short enough, with
-// at most 119 separators - is split on its bytes and each cell is turned into the record's
-// text through a byte table; any other line, and any record whose QSO date the loading rules
-// must work out from its texts, goes through the file table's decoding and the working table
-// with the loading rules, exactly as a whole file did before. One parser per thread.
+// Reads lines of a log file straight into QSO records. Each cell becomes the record's value
+// through the cell codec; a line that is short enough - with at most 119 separators - is read
+// from the file's own bytes, any other one is checked against the line limits and cut to the
+// part a record keeps in UTF-8 first. The QSO date comes from the loading rules. One parser per
+// thread.
 class LogRangeParser
 {
 public:
@@ -98,20 +72,21 @@ public:
     void setRelease(std::function<void(qsizetype)> release) { m_release = std::move(release); }
 
     // The loading rules' message for the refused record of this line, in `messages`' words.
-    QString refusalOf(
-        const char* line, qsizetype size, int lineNo, const MessageTexts& messages) const;
+    QString refusalOf(const char* line, qsizetype size, int lineNo, const MessageTexts& messages);
 
 private:
-    bool fastRecord(const char* data, const CsvLine& line, LogRange& range);
-    void slowLine(const char* data, qsizetype begin, qsizetype size, int lineNo, LogRange& range);
-    // Appends a text cell's value to m_text, cut to `size` characters; true when a character
-    // was lost.
-    bool appendText(std::string_view cell, int size);
+    // The line's values, from `data` (UTF-8 when `utf8`); returns the number of texts that
+    // lost characters.
+    int readRecord(const char* data, const CsvLine& line, bool utf8, QsoRecord& record);
+    // Reads one line of the file into the range: a record, a line that breaks the limits, or
+    // the record the loading rules refuse.
+    void takeLine(const char* data, const CsvLine& line, LogRange& range);
+    // The line's UTF-8 text into m_utf8, scanned into `text`.
+    void toUtf8(const char* bytes, qsizetype size, int lineNo, CsvLine& text);
     void noteLost(int values, int lineNo, LogRange& range) const;
 
     const LogLineFormat& m_format;
     std::function<void(qsizetype)> m_release;
     std::string m_text;
-    // Fields in the file table's column order, with their columns.
-    std::vector<std::pair<Field, const CsvColumn*>> m_columnFields;
+    QByteArray m_utf8;
 };

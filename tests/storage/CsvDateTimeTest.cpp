@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 struct ParseCase
@@ -74,39 +76,25 @@ INSTANTIATE_TEST_SUITE_P(Cases,
         return caseName(info.index, info.param.text);
     });
 
+// The cell text of a value, as the writer puts it into the file.
+std::string written(DateTime value, bool dayOnly = false)
+{
+    char buf[40];
+    const char* end = CsvDateTime::writeDateTime(buf, value, dayOnly);
+    return std::string(static_cast<const char*>(buf), end);
+}
+
 TEST(CsvDateTime, WritesTheFixedFormWhateverTheLocale)
 {
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     const DateTime value = DateTime::fromDateAndTime(QDate(2012, 5, 9), QTime(7, 4, 3, 900));
-    EXPECT_EQ(CsvDateTime::formatDateTime(value), QStringLiteral("2012-05-09 07:04:03"));
-    EXPECT_EQ(CsvDateTime::formatDate(value), QStringLiteral("2012-05-09"));
-    EXPECT_EQ(CsvDateTime::formatTime(value), QStringLiteral("07:04:03"));
+    EXPECT_EQ(written(value), "2012-05-09 07:04:03");
+    EXPECT_EQ(written(value, true), "2012-05-09 00:00:00");
+    // Before the zero date the calendar writes it, in the same form.
+    EXPECT_EQ(written(DateTime::fromDateAndTime(QDate(1850, 1, 2), QTime(13, 5, 6))),
+        "1850-01-02 13:05:06");
     QLocale::setDefault(before);
-}
-
-TEST(CsvDateTime, DateAndTimeFormsReadThreeParts)
-{
-    EXPECT_EQ(CsvDateTime::parseDate(u"2012/05/19"), DateTime::fromDate(QDate(2012, 5, 19)));
-    EXPECT_FALSE(CsvDateTime::parseDate(u"2012-05").has_value());
-    EXPECT_FALSE(CsvDateTime::parseDate(u"2012-05-19 12:00").has_value());
-    EXPECT_EQ(CsvDateTime::parseTime(u"12-34-56"), DateTime::fromTime(QTime(12, 34, 56)));
-    EXPECT_EQ(CsvDateTime::parseTime(u"12:34"), DateTime::fromTime(QTime(12, 34)));
-    EXPECT_FALSE(CsvDateTime::parseTime(u"25:00:00").has_value());
-}
-
-TEST(CsvDateTime, UnixSecondsInHexadecimal)
-{
-    const DateTime value = DateTime::fromDateAndTime(QDate(2012, 5, 19), QTime(12, 34, 56));
-    // 2012-05-19 12:34:56 UTC is 1337430896 seconds after 1970.
-    EXPECT_EQ(CsvDateTime::formatUnixHex(value), QStringLiteral("4FB79370"));
-    EXPECT_EQ(CsvDateTime::parseUnixHex(u"4FB79370"), value);
-    // Before 1970 the count is negative: written in two's complement, read as day 0.
-    const DateTime before1970 = DateTime::fromDate(QDate(1969, 12, 31));
-    EXPECT_EQ(CsvDateTime::formatUnixHex(before1970), QStringLiteral("FFFEAE80"));
-    EXPECT_EQ(CsvDateTime::parseUnixHex(u"FFFEAE80"), DateTime());
-    EXPECT_EQ(CsvDateTime::parseUnixHex(u"nonsense"), DateTime());
-    EXPECT_EQ(CsvDateTime::formatUnixHex(DateTime::fromDate(QDate(2100, 1, 1))), QString());
 }
 
 } // namespace

@@ -3,13 +3,12 @@
 #include "AppError.h"
 #include "ByteSink.h"
 #include "CodePage.h"
-#include "CsvTable.h"
 #include "LogDocumentObserver.h"
 #include "MessageTexts.h"
+#include "ReferenceLogWriter.h"
 #include "RegionalSettings.h"
 #include "SmallFileSystem.h"
 #include "StorageTestSupport.h"
-#include "TableTransfer.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -239,21 +238,22 @@ TEST_F(LogDocumentTest, SaveWritesEveryRecordAndNamesTheFile)
     EXPECT_TRUE(bytes.contains(";PENDING;"));
 }
 
-TEST_F(LogDocumentTest, AStreamedSaveWritesWhatTheFileTableWrites)
+TEST_F(LogDocumentTest, AStreamedSaveWritesWhatTheFormatGivesAndWhatASaveWrites)
 {
-    // Enough records for several chunks, with texts the code page holds and texts it lacks.
+    // Enough records for several blocks, with texts the code page holds and texts it lacks.
     for (int i = 0; i < 6000; ++i)
         add(QStringLiteral("UA%1ABC").arg(i),
             i % 3 ? QString::fromUtf8("Москва; \"центр\"") : QStringLiteral("Orléans"));
     ByteArraySink streamed;
     document.write(streamed);
 
-    CsvTable copy(&codePage);
-    ASSERT_EQ(TableTransfer::saveToDataSet(document.table(), copy), 6000);
-    ByteArraySink whole;
-    copy.writeTo(whole);
-    EXPECT_GT(streamed.bytes().size(), 1 << 18) << "more than one chunk";
-    EXPECT_TRUE(streamed.bytes() == whole.bytes());
+    std::vector<QsoRecord> records;
+    for (int i = 0; i < document.table().recordCount(); ++i)
+        records.push_back(document.table().record(i));
+    EXPECT_GT(streamed.bytes().size(), 1 << 18) << "more than one block";
+    EXPECT_TRUE(streamed.bytes() == ReferenceLogWriter::bytes(records, codePage));
+    ASSERT_TRUE(document.save(path(QStringLiteral("log.csv"))));
+    EXPECT_TRUE(readBytes(path(QStringLiteral("log.csv"))) == streamed.bytes());
 }
 
 TEST_F(LogDocumentTest, ASaveOntoAFullDiskKeepsTheOldFileTheNameAndTheUnsavedState)

@@ -1,6 +1,7 @@
-// The byte-level open against the file table's way: the same records, the same lost-character
-// report, the same error with the same line, for every fixture of the reader, for the reader's
-// edge cases and for generated logs, read in one range and split at every line feed.
+// The program's open against a reader written here from the file format: the same records, the
+// same lost-character report, the same error with the same line, for every fixture of the
+// reader, for the reader's edge cases and for generated logs, read in one range and split at
+// every line feed.
 
 #include "LogFileLoader.h"
 
@@ -10,6 +11,7 @@
 #include "CsvError.h"
 #include "LogGenerator.h"
 #include "MessageTexts.h"
+#include "ReferenceLogReader.h"
 #include "RegionalSettings.h"
 #include "StorageTestSupport.h"
 
@@ -20,6 +22,7 @@
 
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -136,10 +139,16 @@ public:
     {
     }
 
-    Outcome throughTable(const QString& path) const
+    Outcome reference(const QString& path) const
     {
         return outcomeOf([&] {
-            return LogFileLoader::readThroughTable(path, m_codePage, m_regional, m_messages);
+            const ReferenceLogReader::Result r
+                = ReferenceLogReader::read(path, m_codePage, m_regional, m_messages);
+            LogFileLoader::Loaded loaded;
+            loaded.records = r.records;
+            loaded.valuesWithLostCharacters = r.valuesWithLostCharacters;
+            loaded.firstLostLine = r.firstLostLine;
+            return loaded;
         });
     }
 
@@ -147,22 +156,14 @@ public:
         const QByteArray& bytes, const QString& path, const std::vector<qsizetype>& splits) const
     {
         return outcomeOf([&] {
-            const auto loaded
-                = LogFileLoader(m_codePage, m_regional, m_messages).loadBytes(bytes, path, splits);
-            if (!loaded)
-                throw std::logic_error("the loader passed the file on");
-            return *loaded;
+            return LogFileLoader(m_codePage, m_regional, m_messages).loadBytes(bytes, path, splits);
         });
     }
 
     Outcome fromFile(const QString& path) const
     {
-        return outcomeOf([&] {
-            const auto loaded = LogFileLoader(m_codePage, m_regional, m_messages).load(path);
-            if (!loaded)
-                throw std::logic_error("the loader passed the file on");
-            return *loaded;
-        });
+        return outcomeOf(
+            [&] { return LogFileLoader(m_codePage, m_regional, m_messages).load(path); });
     }
 
     // The file read in one range, split at every line feed, and split at every pair of them
@@ -170,7 +171,7 @@ public:
     void compareEverySplit(const QString& path, bool pairs = true) const
     {
         const QByteArray bytes = readBytes(path);
-        const Outcome expected = throughTable(path);
+        const Outcome expected = reference(path);
         expectSame(expected, fromFile(path), "read from its file");
         expectSame(expected, fromBytes(bytes, path, {}), "one range");
         const std::vector<qsizetype> feeds = lineFeeds(bytes);
@@ -219,7 +220,7 @@ class LoaderFixtureTest : public ::testing::TestWithParam<std::tuple<const char*
 {
 };
 
-TEST_P(LoaderFixtureTest, GivesWhatTheFileTableGives)
+TEST_P(LoaderFixtureTest, GivesWhatTheFormatGives)
 {
     const auto& [name, setting] = GetParam();
     LoaderComparison(QString::fromLatin1(setting.codePage), QChar(setting.timeSeparator))
@@ -301,6 +302,13 @@ std::vector<EdgeCase> edgeCases()
             qso("UA1A", "12:34", {}, "2012-05-19") + qso("UA2B", "12:34", {}, "2012/05/19 12-34-56")
                 + qso("UA3C", "12:34", {}, "\"2012-05-19\"")
                 + qso("UA4D", "12:34", {}, "2012-05-19 12:34") },
+        // The last character of a date is not tested when the part before it is complete.
+        { "a character past a complete part",
+            qso("UA1A", "12:34", {}, "2012-05-19x")
+                + qso("UA2B", "12:34", {}, "2012-05-19 12:34:56Z")
+                + qso("UA3C", "12:34", {}, "2012-05-19 12:34:5")
+                + qso("UA4D", "12:34", {}, "2012-05-19 1")
+                + qso("UA5E", "12:34", {}, "2012-05-19xx") },
         { "times that need their texts",
             qso("UA1A", "12:34:56") + qso("UA2B", "1234") + qso("UA3C", "12.34")
                 + qso("UA4D", "9:05") },
@@ -343,7 +351,7 @@ class LoaderEdgeCaseTest : public ::testing::TestWithParam<std::tuple<EdgeCase, 
 {
 };
 
-TEST_P(LoaderEdgeCaseTest, GivesWhatTheFileTableGives)
+TEST_P(LoaderEdgeCaseTest, GivesWhatTheFormatGives)
 {
     const auto& [edge, setting] = GetParam();
     QTemporaryDir dir;
@@ -364,7 +372,7 @@ INSTANTIATE_TEST_SUITE_P(EdgeCases,
 
 // ---- generated logs ----
 
-TEST(LoaderGeneratedLog, GivesWhatTheFileTableGivesWhereverItIsSplit)
+TEST(LoaderGeneratedLog, GivesWhatTheFormatGivesWhereverItIsSplit)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -373,7 +381,7 @@ TEST(LoaderGeneratedLog, GivesWhatTheFileTableGivesWhereverItIsSplit)
         LogGenerator({ 3000, seed, {} }).writeFile(path);
         const QByteArray bytes = readBytes(path);
         const LoaderComparison compare(QStringLiteral("windows-1251"), u':');
-        const Outcome expected = compare.throughTable(path);
+        const Outcome expected = compare.reference(path);
         ASSERT_FALSE(expected.failed) << expected.reason.toStdString();
         ASSERT_EQ(expected.records.size(), 3000U);
         expectSame(expected, compare.fromFile(path), "read from its file");
@@ -410,7 +418,7 @@ TEST(LoaderGeneratedLog, ALogLargeEnoughToBeSplitReadsTheSameFromItsFile)
         EXPECT_FALSE(LogFileLoader::splitsFor(QFileInfo(path).size()).empty());
     }
     const LoaderComparison compare(QStringLiteral("windows-1251"), u':');
-    const Outcome expected = compare.throughTable(path);
+    const Outcome expected = compare.reference(path);
     ASSERT_EQ(expected.records.size(), 20000U);
     expectSame(expected, compare.fromFile(path), "read from its file");
 }
@@ -448,7 +456,7 @@ TEST_F(LoaderSplitTest, AQuotedLineBreakAcrossTheSplitKeepsItsRecordWhole)
     ASSERT_EQ(split.records.size(), 3U);
     EXPECT_EQ(split.records[1].text(Field::Cnty), QStringLiteral("north\r\nslope"));
     EXPECT_EQ(split.records[2].text(Field::Call), QStringLiteral("UA3C"));
-    expectSame(compare.throughTable(path), split, "split inside the quotes");
+    expectSame(compare.reference(path), split, "split inside the quotes");
 }
 
 TEST_F(LoaderSplitTest, ABadLineInTheSecondRangeIsReportedWithItsLineInTheFile)
@@ -462,7 +470,7 @@ TEST_F(LoaderSplitTest, ABadLineInTheSecondRangeIsReportedWithItsLineInTheFile)
     // Header 1, UA1A 2, UA2B 3-4, UA3C 5, the long line 6.
     EXPECT_EQ(split.line, 6);
     EXPECT_TRUE(split.reason.contains(QStringLiteral("MAXCOLUMNS (120)")));
-    expectSame(compare.throughTable(path), split, "bad line in the second range");
+    expectSame(compare.reference(path), split, "bad line in the second range");
 }
 
 TEST_F(LoaderSplitTest, ABadLineInTheFirstRangeWinsOverOneInTheSecond)
@@ -473,7 +481,7 @@ TEST_F(LoaderSplitTest, ABadLineInTheFirstRangeWinsOverOneInTheSecond)
     const Outcome split = compare.fromBytes(bytes, path, { bytes.indexOf("UA2B") - 2 });
     EXPECT_EQ(split.line, 3);
     EXPECT_TRUE(split.reason.contains(QStringLiteral("MAXCOLUMNS")));
-    expectSame(compare.throughTable(path), split, "bad lines in both ranges");
+    expectSame(compare.reference(path), split, "bad lines in both ranges");
 }
 
 TEST_F(LoaderSplitTest, ARefusalIsWordedInTheMessagesOfTheOpen)
@@ -487,7 +495,7 @@ TEST_F(LoaderSplitTest, ARefusalIsWordedInTheMessagesOfTheOpen)
     EXPECT_FALSE(split.fileError);
     EXPECT_EQ(split.line, 5);
     EXPECT_EQ(split.reason, QStringLiteral("<msgTimeError in words> 19.05.2012 25:99"));
-    expectSame(compare.throughTable(path), split, "refusal in the second range");
+    expectSame(compare.reference(path), split, "refusal in the second range");
 }
 
 TEST_F(LoaderSplitTest, ABadLineAnywhereWinsOverARefusedRecordBeforeIt)
@@ -497,7 +505,7 @@ TEST_F(LoaderSplitTest, ABadLineAnywhereWinsOverARefusedRecordBeforeIt)
     const Outcome split = compare.fromBytes(bytes, path, { bytes.indexOf("UA3C") - 2 });
     EXPECT_TRUE(split.fileError);
     EXPECT_EQ(split.line, 5);
-    expectSame(compare.throughTable(path), split, "refusal first, bad line second");
+    expectSame(compare.reference(path), split, "refusal first, bad line second");
 }
 
 TEST_F(LoaderSplitTest, ARefusedRecordIsToldFromItsOwnBytesAfterMegabytesMoreAreRead)
@@ -506,7 +514,7 @@ TEST_F(LoaderSplitTest, ARefusedRecordIsToldFromItsOwnBytesAfterMegabytesMoreAre
     // near the start of a long file is worded from its bytes only after the whole file was
     // read, so they must still be there.
     // It stands beyond the first page; the lines after it are long enough to be read the
-    // file table's way, which a refusal does not stop.
+    // long way, which a refusal does not stop.
     QByteArray body;
     for (int i = 0; i < 200; ++i)
         body += qso("UA1A");
@@ -526,7 +534,7 @@ TEST_F(LoaderSplitTest, EmptyRangesReadNothingTwice)
 {
     const QString path = write(qso("UA1A") + qso("UA2B") + "\r\n\r\n");
     const QByteArray bytes = readBytes(path);
-    const Outcome expected = compare.throughTable(path);
+    const Outcome expected = compare.reference(path);
     ASSERT_EQ(expected.records.size(), 2U);
     // Splits past the end, at the very end, at the blank lines, and two at the same place.
     for (const std::vector<qsizetype>& splits : std::vector<std::vector<qsizetype>> {
@@ -534,6 +542,18 @@ TEST_F(LoaderSplitTest, EmptyRangesReadNothingTwice)
              { bytes.indexOf("UA2B"), bytes.indexOf("UA2B") }, { 0 }, { -5 } })
         expectSame(expected, compare.fromBytes(bytes, path, splits),
             "splits from " + std::to_string(splits.front()));
+}
+
+TEST(LogFileLoader, RefusesACodePageOfMoreThanOneBytePerCharacter)
+{
+    // The settings take no such page; the reader must not quietly take its bytes one by one.
+    const RegionalSettings regional;
+    const WordedMessages messages;
+    for (const char* name : { "UTF-8", "ISO-2022-JP", "Shift_JIS" }) {
+        const CodePage page(QString::fromLatin1(name));
+        ASSERT_TRUE(page.isValid()) << name;
+        EXPECT_THROW(LogFileLoader(page, regional, messages), std::invalid_argument) << name;
+    }
 }
 
 } // namespace

@@ -1,6 +1,5 @@
-// The byte-level save against a writer written here from the file format, and against the file
-// table's way (each record copied into the file table as its line, the table written through
-// the code page), and the date forms they rely on.
+// The byte-level save against a writer written here from the file format, and the date forms it
+// relies on.
 
 #include "LogFileWriter.h"
 
@@ -9,7 +8,6 @@
 #include "CodePage.h"
 #include "CodePageTable.h"
 #include "CsvDateTime.h"
-#include "CsvTable.h"
 #include "LogFileLoader.h"
 #include "LogGenerator.h"
 #include "MessageTexts.h"
@@ -34,17 +32,6 @@ struct NameMessages : MessageTexts
 {
     QString message(const QString& name) const override { return name; }
 };
-
-QByteArray throughFileTable(const CodePage& page, const std::vector<QsoRecord>& records)
-{
-    CsvTable table(&page);
-    table.open();
-    for (const QsoRecord& r : records)
-        table.appendRecord(r);
-    ByteArraySink sink;
-    table.writeTo(sink);
-    return sink.bytes();
-}
 
 QByteArray byteLevel(const CodePage& page, const std::vector<QsoRecord>& records)
 {
@@ -122,14 +109,6 @@ TEST_P(LogFileWriterTest, WritesTheBytesOfTheFormat)
     expectSameLines(byteLevel(page, records), ReferenceLogWriter::bytes(records, page));
 }
 
-TEST_P(LogFileWriterTest, WritesTheBytesOfTheFileTable)
-{
-    const CodePage page(QString::fromLatin1(GetParam()));
-    ASSERT_TRUE(page.isSingleByte());
-    const std::vector<QsoRecord> records = awkwardRecords();
-    expectSameLines(byteLevel(page, records), throughFileTable(page, records));
-}
-
 TEST_P(LogFileWriterTest, WritesALongLogInBlocksInItsOrder)
 {
     // More records than two blocks of the two cores, each a little different.
@@ -143,7 +122,6 @@ TEST_P(LogFileWriterTest, WritesALongLogInBlocksInItsOrder)
     }
     const QByteArray written = byteLevel(page, records);
     EXPECT_TRUE(written == ReferenceLogWriter::bytes(records, page));
-    EXPECT_TRUE(written == throughFileTable(page, records));
 }
 
 TEST(LogFileWriter, RefusesACodePageOfMoreThanOneBytePerCharacter)
@@ -172,13 +150,11 @@ TEST(LogFileWriter, AGeneratedLogIsWrittenAsTheGeneratorWroteIt)
     const CodePage page(QStringLiteral("windows-1251"));
     const RegionalSettings regional;
     const NameMessages messages;
-    const LogFileLoader::Loaded loaded
-        = LogFileLoader::readThroughTable(path, page, regional, messages);
+    const LogFileLoader::Loaded loaded = LogFileLoader(page, regional, messages).load(path);
     ASSERT_EQ(loaded.records.size(), 5000U);
     const QByteArray written = byteLevel(page, loaded.records);
     EXPECT_TRUE(written == readBytes(path));
     EXPECT_TRUE(written == ReferenceLogWriter::bytes(loaded.records, page));
-    EXPECT_TRUE(written == throughFileTable(page, loaded.records));
 }
 
 // ---- the date forms ----
@@ -199,12 +175,11 @@ TEST(CsvDateTimeDigits, DateTimesAreWrittenAsTheCalendarHasThem)
     for (double day = -700000; day < 3000000; day += 997) {
         for (const double fraction : { 0.0, 0.25, 0.5 + 1.0 / 86400.0, 0.9999999, 0.99999999999 }) {
             const DateTime value(day >= 0 ? day + fraction : day - fraction);
-            QByteArray out;
-            CsvDateTime::appendDateTime(out, value);
-            ASSERT_EQ(out.toStdString(), formattedTheLongWay(value)) << value.days();
             char buf[40];
             const char* const begin = buf;
-            const char* end = CsvDateTime::writeDateTime(buf, value, true);
+            const char* end = CsvDateTime::writeDateTime(buf, value);
+            ASSERT_EQ(std::string(begin, end), formattedTheLongWay(value)) << value.days();
+            end = CsvDateTime::writeDateTime(buf, value, true);
             ASSERT_EQ(std::string(begin, end), formattedTheLongWay(value.dateOnly()))
                 << value.days();
         }

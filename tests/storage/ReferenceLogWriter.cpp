@@ -1,6 +1,7 @@
 #include "ReferenceLogWriter.h"
 
 #include "CodePage.h"
+#include "ReferenceText.h"
 
 #include <QStringList>
 
@@ -43,15 +44,7 @@ namespace {
     // then quoted where a separator, a quote or a line break asks for it.
     QString textCell(const QString& text, int size, const CodePage& page)
     {
-        QString held;
-        for (qsizetype i = 0; i < text.size() && held.size() < size; ++i) {
-            qsizetype length = 1;
-            if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-                length = 2;
-            const QString character = text.mid(i, length);
-            held += page.canEncode(character) ? character : QStringLiteral("?");
-            i += length - 1;
-        }
+        const QString held = ReferenceText::held(text, size, page);
         const bool quote = held.contains(u';') || held.contains(u'"') || held.contains(u'\r')
             || held.contains(u'\n');
         if (!quote)

@@ -1,7 +1,15 @@
+// Reading log files as the program opens them: which files read, what each cell gives, and the
+// errors with their lines.
+
 #include "CaseName.h"
 #include "CodePage.h"
+#include "CsvCellCodec.h"
 #include "CsvError.h"
-#include "CsvTable.h"
+#include "CsvFieldDef.h"
+#include "CsvHeader.h"
+#include "LogFileLoader.h"
+#include "MessageTexts.h"
+#include "RegionalSettings.h"
 #include "StorageTestSupport.h"
 
 #include <QDir>
@@ -14,11 +22,29 @@ namespace {
 
 using StorageTest::fixture;
 
-QString textOf(const CsvTable& t, int record, Field field)
+// The message labels' names stand for their texts.
+struct NameMessages : MessageTexts
 {
-    const FieldValue v = t.value(record, field);
-    EXPECT_TRUE(std::holds_alternative<QString>(v)) << QsoFields::name(field).toStdString();
-    return std::holds_alternative<QString>(v) ? std::get<QString>(v) : QString();
+    QString message(const QString& name) const override { return name; }
+};
+
+// The records of a file as the program opens it (the loader of the log document).
+std::vector<QsoRecord> load(
+    const QString& path, const CodePage& page = CodePage(QStringLiteral("windows-1251")))
+{
+    static const RegionalSettings regional;
+    static const NameMessages messages;
+    return LogFileLoader(page, regional, messages).load(path).records;
+}
+
+// A text field always holds a value once read, the empty text for an empty cell.
+QString textOf(const std::vector<QsoRecord>& records, std::size_t record, Field field)
+{
+    EXPECT_LT(record, records.size());
+    if (record >= records.size())
+        return {};
+    EXPECT_TRUE(records[record].hasValue(field)) << QsoFields::name(field).toStdString();
+    return records[record].text(field);
 }
 
 struct FileCase
@@ -40,15 +66,14 @@ TEST_P(ReadFixture, GivesRecordsOrTheError)
     const FileCase& c = GetParam();
     const QString path = fixture(QString::fromLatin1(c.file));
     ASSERT_TRUE(QFile::exists(path)) << c.file;
-    CsvTable table;
     if (!c.error) {
-        ASSERT_NO_THROW(table.loadFromFile(path)) << c.file;
-        EXPECT_TRUE(table.isOpen());
-        EXPECT_EQ(table.recordCount(), c.records) << c.file;
+        std::vector<QsoRecord> records;
+        ASSERT_NO_THROW(records = load(path)) << c.file;
+        EXPECT_EQ(records.size(), static_cast<std::size_t>(c.records)) << c.file;
         return;
     }
     try {
-        table.loadFromFile(path);
+        load(path);
         ADD_FAILURE() << "no error for " << c.file;
     } catch (const CsvError& e) {
         QString expected = QString::fromUtf8(c.error);
@@ -57,8 +82,6 @@ TEST_P(ReadFixture, GivesRecordsOrTheError)
         EXPECT_EQ(e.line(), c.line) << c.file;
         EXPECT_EQ(e.fileName(), path);
     }
-    EXPECT_FALSE(table.isOpen()) << c.file;
-    EXPECT_EQ(table.recordCount(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files,
@@ -91,13 +114,12 @@ INSTANTIATE_TEST_SUITE_P(Files,
         return caseName(info.index, info.param.file);
     });
 
-TEST(CsvRead, LineEndsAllGiveTheSameValues)
+TEST(LogFileRead, LineEndsAllGiveTheSameValues)
 {
     for (const char* file : { "line_ends_cr.csv", "line_ends_lf.csv", "line_ends_crlf.csv",
              "no_final_line_end.csv", "blank_lines.csv" }) {
-        CsvTable t;
-        t.loadFromFile(fixture(QString::fromLatin1(file)));
-        const int last = t.recordCount() - 1;
+        const std::vector<QsoRecord> t = load(fixture(QString::fromLatin1(file)));
+        const std::size_t last = t.size() - 1;
         EXPECT_EQ(textOf(t, 0, Field::Call), QStringLiteral("N0CALL")) << file;
         EXPECT_EQ(textOf(t, last, Field::Call), QStringLiteral("N0CALL/P")) << file;
         EXPECT_EQ(textOf(t, last, Field::Cnty), QStringLiteral("Hill 7; north slope")) << file;
@@ -105,96 +127,117 @@ TEST(CsvRead, LineEndsAllGiveTheSameValues)
     }
 }
 
-TEST(CsvRead, ALineOfBlanksIsARecordWithoutValues)
+TEST(LogFileRead, ALineOfBlanksIsARecordWithoutValues)
 {
-    CsvTable t;
-    t.loadFromFile(fixture(QStringLiteral("blank_lines.csv")));
-    ASSERT_EQ(t.recordCount(), 3);
+    const std::vector<QsoRecord> t = load(fixture(QStringLiteral("blank_lines.csv")));
+    ASSERT_EQ(t.size(), 3U);
     EXPECT_EQ(textOf(t, 1, Field::Call), QString());
-    EXPECT_TRUE(isNull(t.value(1, Field::Id)));
-    EXPECT_TRUE(isNull(t.value(1, Field::QsoDate)));
+    EXPECT_EQ(textOf(t, 1, Field::Time), QString());
+    EXPECT_TRUE(!t[1].hasValue(Field::Id));
+    EXPECT_TRUE(!t[1].hasValue(Field::Date));
 }
 
-TEST(CsvRead, HeaderOrderCaseBlanksAndTypePartsAreAccepted)
+TEST(LogFileRead, HeaderOrderCaseBlanksAndTypePartsAreAccepted)
 {
-    CsvTable t;
-    t.loadFromFile(fixture(QStringLiteral("header_reordered.csv")));
-    ASSERT_EQ(t.recordCount(), 1);
+    const std::vector<QsoRecord> t = load(fixture(QStringLiteral("header_reordered.csv")));
+    ASSERT_EQ(t.size(), 1U);
     EXPECT_EQ(textOf(t, 0, Field::Call), QStringLiteral("DL1ABC"));
     EXPECT_EQ(textOf(t, 0, Field::Mode), QStringLiteral("CW"));
     EXPECT_EQ(textOf(t, 0, Field::Band), QStringLiteral("144"));
     EXPECT_EQ(textOf(t, 0, Field::Time), QStringLiteral("12:34"));
-    EXPECT_EQ(std::get<DateTime>(t.value(0, Field::Date)), DateTime::fromDate(QDate(2012, 5, 19)));
+    EXPECT_EQ(*t[0].dateTime(Field::Date), DateTime::fromDate(QDate(2012, 5, 19)));
     // Columns the header lacks read as empty: a text, or no value.
     EXPECT_EQ(textOf(t, 0, Field::MyCall), QString());
-    EXPECT_TRUE(isNull(t.value(0, Field::QsoDate)));
-    EXPECT_TRUE(t.headerText().endsWith(QStringLiteral(";LOG_MYCALL")));
+    EXPECT_TRUE(!t[0].hasValue(Field::Id));
+    // They stand behind the header's own names, at cells its lines do not have.
+    std::vector<CsvColumn> columns = CsvFieldDef::parse(CsvFieldDef::program());
+    const QString header = CsvHeader::process(
+        QStringLiteral(" log_call ;\tLOG_MODE:$20\t; Log_Band ; LOG_DATE:@ ;log_time"), columns,
+        {});
+    EXPECT_TRUE(header.endsWith(QStringLiteral(";LOG_MYCALL")));
+    for (const CsvColumn& c : columns) {
+        if (c.name == QStringLiteral("LOG_BAND")) {
+            EXPECT_EQ(c.physical, 2);
+        } else if (c.name == QStringLiteral("LOG_ID")) {
+            EXPECT_EQ(c.physical, 5);
+        }
+    }
 }
 
-TEST(CsvRead, ALaterDuplicateColumnWins)
+TEST(LogFileRead, ALaterDuplicateColumnWins)
 {
-    CsvTable t;
-    t.loadFromFile(fixture(QStringLiteral("duplicate_column.csv")));
+    const std::vector<QsoRecord> t = load(fixture(QStringLiteral("duplicate_column.csv")));
     EXPECT_EQ(textOf(t, 0, Field::Call), QStringLiteral("SECOND"));
     EXPECT_EQ(textOf(t, 0, Field::Mode), QStringLiteral("CW"));
 }
 
-TEST(CsvRead, MissingAndExtraCells)
+TEST(LogFileRead, MissingAndExtraCells)
 {
-    CsvTable t;
-    t.loadFromFile(fixture(QStringLiteral("fewer_and_more_cells.csv")));
-    ASSERT_EQ(t.recordCount(), 2);
+    const std::vector<QsoRecord> t = load(fixture(QStringLiteral("fewer_and_more_cells.csv")));
+    ASSERT_EQ(t.size(), 2U);
     EXPECT_EQ(textOf(t, 0, Field::Call), QStringLiteral("DL1ABC"));
     EXPECT_EQ(textOf(t, 0, Field::Band), QString());
     EXPECT_EQ(textOf(t, 1, Field::Mode), QStringLiteral("CW"));
 }
 
-TEST(CsvRead, CellsDecodeByTheirColumn)
+TEST(LogFileRead, CellsDecodeByTheirColumn)
 {
-    CsvTable t;
-    t.loadFromFile(fixture(QStringLiteral("odd_cells.csv")));
-    ASSERT_EQ(t.recordCount(), 1);
-    EXPECT_TRUE(isNull(t.value(0, Field::Id))) << "LOG_ID that is no number";
+    const std::vector<QsoRecord> t = load(fixture(QStringLiteral("odd_cells.csv")));
+    ASSERT_EQ(t.size(), 1U);
+    EXPECT_TRUE(!t[0].hasValue(Field::Id)) << "LOG_ID that is no number";
     EXPECT_EQ(textOf(t, 0, Field::Call), QStringLiteral("DL1ABC")) << "needless quotes go";
     EXPECT_EQ(textOf(t, 0, Field::RstRcvd), QStringLiteral("59\"\"9")) << "quotes inside stay";
     EXPECT_EQ(textOf(t, 0, Field::RstSent), QStringLiteral("599")) << "blanks are trimmed";
     EXPECT_EQ(textOf(t, 0, Field::GridSquare), QStringLiteral("ab\"c;d\"e"))
         << "a quote opens mid-cell";
     EXPECT_EQ(textOf(t, 0, Field::Band), QString()) << "an empty quoted text";
-    EXPECT_TRUE(isNull(t.value(0, Field::QsoDate))) << "a quoted date-time is no value";
-    EXPECT_TRUE(isNull(t.value(0, Field::Date))) << "2012-02-30 does not exist";
+    EXPECT_TRUE(!t[0].hasValue(Field::Date)) << "2012-02-30 does not exist";
 }
 
-TEST(CsvRead, AQuotedValueKeepsItsLineBreak)
+TEST(LogFileRead, AQuotedDateIsNoValue)
 {
-    CsvTable t;
-    t.loadFromFile(fixture(QStringLiteral("quoted_crlf.csv")));
-    ASSERT_EQ(t.recordCount(), 2);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("quoted.csv"));
+    ASSERT_TRUE(TestFiles::writeBytes(path,
+        "LOG_CALL;LOG_DATE;LOG_TIME\r\nDL1ABC;\"2012-05-19 00:00:00\";12:34\r\n"
+        "DL2XYZ;2012-05-19 00:00:00;12:34\r\n"));
+    const std::vector<QsoRecord> t = load(path);
+    ASSERT_EQ(t.size(), 2U);
+    EXPECT_FALSE(t[0].hasValue(Field::Date));
+    EXPECT_EQ(*t[1].dateTime(Field::Date), DateTime::fromDate(QDate(2012, 5, 19)));
+    // A date-time cell keeps its quotes, so they do not read as a date, in any form.
+    EXPECT_FALSE(CsvCellCodec::readDay("\"2012-05-19\"", false));
+    EXPECT_FALSE(CsvCellCodec::readDay("\"2012-05-19\"", true));
+    EXPECT_FALSE(CsvCellCodec::readDay("", false));
+    EXPECT_TRUE(CsvCellCodec::readDay("2012-05-19", true));
+}
+
+TEST(LogFileRead, AQuotedValueKeepsItsLineBreak)
+{
+    const std::vector<QsoRecord> t = load(fixture(QStringLiteral("quoted_crlf.csv")));
+    ASSERT_EQ(t.size(), 2U);
     EXPECT_EQ(textOf(t, 0, Field::Cnty), QStringLiteral("first line\r\nsecond line"));
     EXPECT_EQ(textOf(t, 1, Field::Call), QStringLiteral("N0CALL"));
 }
 
-TEST(CsvRead, CodePagesAndTheByteOrderMark)
+TEST(LogFileRead, CodePagesAndTheByteOrderMark)
 {
     const QString cyrillic = QStringLiteral("Московская обл.");
-    CsvTable withMark;
-    withMark.loadFromFile(fixture(QStringLiteral("utf8_bom.csv")));
+    const std::vector<QsoRecord> withMark = load(fixture(QStringLiteral("utf8_bom.csv")));
     EXPECT_EQ(textOf(withMark, 0, Field::Cnty), cyrillic);
     EXPECT_EQ(textOf(withMark, 0, Field::Call), QStringLiteral("UA3ABC"));
 
-    CsvTable ansi;
-    ansi.loadFromFile(fixture(QStringLiteral("windows1251.csv")));
+    const std::vector<QsoRecord> ansi = load(fixture(QStringLiteral("windows1251.csv")));
     EXPECT_EQ(textOf(ansi, 0, Field::Cnty), cyrillic);
 
     // Without the mark the same UTF-8 bytes are taken for windows-1251 text.
-    CsvTable noMark;
-    noMark.loadFromFile(fixture(QStringLiteral("utf8_no_bom.csv")));
+    const std::vector<QsoRecord> noMark = load(fixture(QStringLiteral("utf8_no_bom.csv")));
     const QString expected = CodePage(QStringLiteral("windows-1251")).decode(cyrillic.toUtf8());
     EXPECT_EQ(textOf(noMark, 0, Field::Cnty), expected);
     EXPECT_NE(textOf(noMark, 0, Field::Cnty), cyrillic);
 }
 
-TEST(CsvRead, AnotherCodePageCanBeGiven)
+TEST(LogFileRead, AnotherCodePageCanBeGiven)
 {
     const CodePage koi8(QStringLiteral("KOI8-R"));
     ASSERT_TRUE(koi8.isValid());
@@ -203,12 +246,11 @@ TEST(CsvRead, AnotherCodePageCanBeGiven)
     const QString cyrillic = QStringLiteral("Тверь");
     ASSERT_TRUE(
         TestFiles::writeBytes(path, "LOG_CALL;LOG_CNTY\r\nR1A;" + koi8.encode(cyrillic) + "\r\n"));
-    CsvTable t(&koi8);
-    t.loadFromFile(path);
+    const std::vector<QsoRecord> t = load(path, koi8);
     EXPECT_EQ(textOf(t, 0, Field::Cnty), cyrillic);
 }
 
-TEST(CsvRead, TextIsCutToTheFieldSizeInCodePageBytes)
+TEST(LogFileRead, TextIsCutToTheFieldSizeInCodePageBytes)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("long.csv"));
@@ -217,19 +259,20 @@ TEST(CsvRead, TextIsCutToTheFieldSizeInCodePageBytes)
     ASSERT_TRUE(TestFiles::writeBytes(path,
         "\xEF\xBB\xBFLOG_CALL;LOG_NUMBER_SENT;LOG_MYCALL\r\n" + longCall.toUtf8() + ";"
             + QByteArray(30, '7') + ";" + longMyCall.toUtf8() + "\r\n"));
-    CsvTable t;
-    t.loadFromFile(path);
+    const std::vector<QsoRecord> t = load(path);
     EXPECT_EQ(textOf(t, 0, Field::Call), QString(20, u'Ж'));
     EXPECT_EQ(textOf(t, 0, Field::NumberSent), QString(20, u'7'));
     EXPECT_EQ(textOf(t, 0, Field::MyCall), QString(50, u'M'));
 }
 
+// A call and empty cells behind it: the columns the header lacks take those cells, so they
+// must hold what the loading rules take (an empty time and date).
 QString lineOfCells(int cells)
 {
     QStringList parts;
     parts << QStringLiteral("DL1ABC");
     for (int i = 1; i < cells; ++i)
-        parts << QString::number(i);
+        parts << QString();
     return parts.join(u';');
 }
 
@@ -242,7 +285,7 @@ struct GeneratedCase
     int records;
 };
 
-TEST(CsvRead, LimitsOfALine)
+TEST(LogFileRead, LimitsOfALine)
 {
     const QByteArray longLine = QByteArray(20000, 'A');
     const QByteArray cyrillicLine = QString(9000, u'Ж').toUtf8(); // 9000 characters, 18000 bytes
@@ -270,11 +313,10 @@ TEST(CsvRead, LimitsOfALine)
     for (const GeneratedCase& c : cases) {
         const QString path = dir.filePath(QStringLiteral("generated.csv"));
         ASSERT_TRUE(TestFiles::writeBytes(path, "\xEF\xBB\xBFLOG_CALL\r\n" + c.body));
-        CsvTable t;
         try {
-            t.loadFromFile(path);
+            const std::vector<QsoRecord> t = load(path);
             EXPECT_EQ(c.error, nullptr) << c.name;
-            EXPECT_EQ(t.recordCount(), c.records) << c.name;
+            EXPECT_EQ(t.size(), static_cast<std::size_t>(c.records)) << c.name;
         } catch (const CsvError& e) {
             ASSERT_NE(c.error, nullptr) << c.name << ": " << e.what();
             EXPECT_EQ(e.message(), QString::fromLatin1(c.error)) << c.name;
@@ -283,21 +325,20 @@ TEST(CsvRead, LimitsOfALine)
     }
 }
 
-TEST(CsvRead, ALongLineKeepsItsFirst2048Bytes)
+TEST(LogFileRead, ALongLineKeepsItsFirst2048Bytes)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("wide.csv"));
     // The county cell ends past byte 2048, so the call behind it is not kept.
     const QByteArray cnty(2100, 'C');
     ASSERT_TRUE(TestFiles::writeBytes(path, "LOG_CNTY;LOG_CALL\r\n" + cnty + ";DL1ABC\r\n"));
-    CsvTable t;
-    t.loadFromFile(path);
-    ASSERT_EQ(t.recordCount(), 1);
+    const std::vector<QsoRecord> t = load(path);
+    ASSERT_EQ(t.size(), 1U);
     EXPECT_EQ(textOf(t, 0, Field::Cnty), QString(254, u'C'));
     EXPECT_EQ(textOf(t, 0, Field::Call), QString());
 }
 
-TEST(CsvRead, ABinaryFileFailsOnItsFirstLine)
+TEST(LogFileRead, ABinaryFileFailsOnItsFirstLine)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("binary.csv"));
@@ -305,9 +346,8 @@ TEST(CsvRead, ABinaryFileFailsOnItsFirstLine)
     for (int i = 0; i < 4096; ++i)
         bytes.append(static_cast<char>((i * 7919 + 13) % 256));
     ASSERT_TRUE(TestFiles::writeBytes(path, bytes));
-    CsvTable t;
     try {
-        t.loadFromFile(path);
+        load(path);
         ADD_FAILURE() << "a binary file read";
     } catch (const CsvError& e) {
         EXPECT_EQ(e.line(), 1);
@@ -317,35 +357,31 @@ TEST(CsvRead, ABinaryFileFailsOnItsFirstLine)
                                  "field definitions"))
                 .toStdString());
     }
-    EXPECT_FALSE(t.isOpen());
 }
 
-TEST(CsvRead, AMissingFileOpensAnEmptyTable)
+TEST(LogFileRead, AMissingFileReadsAsAnEmptyLog)
 {
     QTemporaryDir dir;
-    CsvTable t;
-    t.loadFromFile(dir.filePath(QStringLiteral("nothing-here.csv")));
-    EXPECT_TRUE(t.isOpen());
-    EXPECT_EQ(t.recordCount(), 0);
-    EXPECT_EQ(t.headerText(), QString::fromLatin1(StorageTest::kHeader));
+    EXPECT_TRUE(load(dir.filePath(QStringLiteral("nothing-here.csv"))).empty());
+    // The header a file without one stands for: the definition's names in their order.
+    EXPECT_EQ(CsvHeader::fromColumns(CsvFieldDef::parse(CsvFieldDef::program())),
+        QString::fromLatin1(StorageTest::kHeader));
 }
 
-TEST(CsvRead, AFolderCannotBeOpened)
+TEST(LogFileRead, AFolderCannotBeOpened)
 {
     QTemporaryDir dir;
-    CsvTable t;
     try {
-        t.loadFromFile(dir.path());
+        load(dir.path());
         ADD_FAILURE() << "a folder read as a log";
     } catch (const CsvError& e) {
         EXPECT_TRUE(
             e.message().startsWith(QStringLiteral("Cannot open file \"%1\". ").arg(dir.path())))
             << e.what();
     }
-    EXPECT_FALSE(t.isOpen());
 }
 
-TEST(CsvRead, AnUnreadableFileCannotBeOpened)
+TEST(LogFileRead, AnUnreadableFileCannotBeOpened)
 {
     if (StorageTest::runningAsRoot())
         GTEST_SKIP() << "running as root: file permissions do not stop root from reading";
@@ -353,32 +389,33 @@ TEST(CsvRead, AnUnreadableFileCannotBeOpened)
     const QString path = dir.filePath(QStringLiteral("locked.csv"));
     ASSERT_TRUE(QFile::copy(fixture(QStringLiteral("two_qsos.csv")), path));
     ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::Permissions()));
-    CsvTable t;
     try {
-        t.loadFromFile(path);
+        load(path);
         ADD_FAILURE() << "an unreadable file read";
     } catch (const CsvError& e) {
         EXPECT_TRUE(e.message().startsWith(QStringLiteral("Cannot open file \"%1\". ").arg(path)));
         EXPECT_GT(e.message().size(), QStringLiteral("Cannot open file \"%1\". ").arg(path).size());
     }
-    EXPECT_FALSE(t.isOpen());
 }
 
-TEST(CsvRead, AFailedLoadDropsWhatTheTableHeld)
+TEST(LogFileRead, AFailedLoadLeavesNothingForTheNext)
 {
-    CsvTable t;
-    t.loadFromFile(fixture(QStringLiteral("two_qsos.csv")));
-    ASSERT_EQ(t.recordCount(), 2);
-    EXPECT_THROW(t.loadFromFile(fixture(QStringLiteral("header_unknown_column.csv"))), CsvError);
-    EXPECT_FALSE(t.isOpen());
-    EXPECT_EQ(t.recordCount(), 0);
-    // Opening again without a file gives the definition's columns in their order.
-    t.open();
-    EXPECT_EQ(t.headerText(), QString::fromLatin1(StorageTest::kHeader));
-    EXPECT_EQ(t.columns()[1].physical, 1);
+    // One loader, as a document keeps using it: a file whose header names another order, one
+    // that fails, then one in the definition's order, which must read by its own header.
+    const CodePage page(QStringLiteral("windows-1251"));
+    const RegionalSettings regional;
+    const NameMessages messages;
+    const LogFileLoader loader(page, regional, messages);
+    EXPECT_EQ(loader.load(fixture(QStringLiteral("header_reordered.csv"))).records.size(), 1U);
+    EXPECT_THROW(loader.load(fixture(QStringLiteral("header_unknown_column.csv"))), CsvError);
+    const std::vector<QsoRecord> t = loader.load(fixture(QStringLiteral("two_qsos.csv"))).records;
+    ASSERT_EQ(t.size(), 2U);
+    EXPECT_EQ(textOf(t, 0, Field::Call), QStringLiteral("N0CALL"));
+    EXPECT_EQ(textOf(t, 0, Field::RstRcvd), QStringLiteral("599"));
+    EXPECT_EQ(textOf(t, 1, Field::Mode), QStringLiteral("SSB"));
 }
 
-TEST(CsvRead, TheHeaderObeysTheLineLimitAndNamesInMessagesAreCut)
+TEST(LogFileRead, TheHeaderObeysTheLineLimitAndNamesInMessagesAreCut)
 {
     struct Case
     {
@@ -403,9 +440,8 @@ TEST(CsvRead, TheHeaderObeysTheLineLimitAndNamesInMessagesAreCut)
     const QString path = dir.filePath(QStringLiteral("header.csv"));
     for (const Case& c : cases) {
         ASSERT_TRUE(TestFiles::writeBytes(path, "\xEF\xBB\xBF" + c.header + "\r\n;DL1ABC\r\n"));
-        CsvTable t;
         try {
-            t.loadFromFile(path);
+            load(path);
             ADD_FAILURE() << c.name << ": read";
         } catch (const CsvError& e) {
             EXPECT_EQ(e.line(), 1) << c.name;
@@ -413,7 +449,6 @@ TEST(CsvRead, TheHeaderObeysTheLineLimitAndNamesInMessagesAreCut)
             // The reason stays short, whatever the size of the first line.
             EXPECT_LT(e.message().size(), path.size() + 120) << c.name;
         }
-        EXPECT_FALSE(t.isOpen()) << c.name;
     }
 }
 
