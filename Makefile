@@ -48,6 +48,7 @@ bench: build
 	$(BUILD)/bin/scriblog_bench
 	$(BUILD)/bin/scriblog_journal_bench
 	$(BUILD)/bin/scriblog_live_bench
+	$(BUILD)/bin/scriblog_undo_bench
 	$(BUILD)/bin/scriblog_document_bench --runs $(BENCH_RUNS)
 	$(BUILD)/bin/scriblog_window_bench --runs $(BENCH_RUNS)
 	bench/miller_compare.sh 1000000 $(BENCH_RUNS) $(BUILD)

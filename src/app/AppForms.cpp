@@ -4,6 +4,7 @@
 #include "AppStorage.h"
 #include "CheckLogCommand.h"
 #include "CodePage.h"
+#include "EditCommands.h"
 #include "EntryRules.h"
 #include "ExportCommands.h"
 #include "FileCommands.h"
@@ -71,6 +72,8 @@ AppForms::AppForms(const MainWindowServices& services)
     , m_rulesAttached(m_document.table(), *m_rules)
     , m_fileCommands(std::make_unique<FileCommands>(
           m_document, *m_rules, m_prompts, *m_fileDialogs, m_mainWindow->messages()))
+    , m_editCommands(std::make_unique<EditCommands>(
+          m_document, *m_rules, m_mainWindow->grid(), m_mainWindow->messages()))
     , m_journalCommands(std::make_unique<JournalCommands>(
           m_document, m_prompts, m_mainWindow->messages(), m_folders.journal))
 {
@@ -105,7 +108,7 @@ AppForms::AppForms(const MainWindowServices& services)
 
     m_options->FormStorage().RestoreFormPlacement();
     window.attach(MainWindowParts { m_prompts, m_desktop, *m_fileDialogs, m_runner, *m_rules,
-        *m_translator, *m_live, *m_fileCommands, *m_journalCommands, *m_options });
+        *m_translator, *m_live, *m_fileCommands, *m_editCommands, *m_journalCommands, *m_options });
     bindCommands();
     // The language file translates the forms in the order they were made.
     m_translator->addForm(&window);
@@ -113,7 +116,11 @@ AppForms::AppForms(const MainWindowServices& services)
     m_translator->addForm(m_options.get());
 }
 
-AppForms::~AppForms() = default;
+AppForms::~AppForms()
+{
+    // The window goes before the document, whose history would tell it of changes.
+    m_document.history().setChangedHandler(nullptr);
+}
 
 void AppForms::bindCommands()
 {
@@ -131,4 +138,6 @@ void AppForms::bindCommands()
     window.bindCommand(QStringLiteral("aShowMap"), [this] { m_mapCommand->aShowMapExecute(); });
     window.bindCommand(QStringLiteral("aCheckLog"), [this] { m_checkLog->aCheckLogExecute(); });
     window.bindCommand(QStringLiteral("aFillTimes"), [this] { m_fillTimes->aFillTimesExecute(); });
+    // Undo and Redo name the step they would take: their captions follow every step.
+    m_document.history().setChangedHandler([&window] { window.updateActions(); });
 }

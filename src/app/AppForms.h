@@ -13,6 +13,7 @@
 
 class CheckLogCommand;
 class Desktop;
+class EditCommands;
 class EntryRules;
 class ExportCommands;
 class FileCommands;
@@ -54,6 +55,7 @@ public:
     TLngINISupp& translator() { return *m_translator; }
     EntryRules& rules() { return *m_rules; }
     FileCommands& fileCommands() { return *m_fileCommands; }
+    EditCommands& editCommands() { return *m_editCommands; }
     JournalCommands& journalCommands() { return *m_journalCommands; }
     ExportCommands& exportCommands() { return *m_exportCommands; }
     ImportCommand& importCommand() { return *m_importCommand; }
@@ -87,6 +89,7 @@ private:
     std::unique_ptr<EntryRules> m_rules;
     WorkingTable::EventsAttachment m_rulesAttached;
     std::unique_ptr<FileCommands> m_fileCommands;
+    std::unique_ptr<EditCommands> m_editCommands;
     std::unique_ptr<JournalCommands> m_journalCommands;
     std::unique_ptr<ExportCommands> m_exportCommands;
     std::unique_ptr<ImportCommand> m_importCommand;

@@ -25,6 +25,21 @@ QLineEdit* lineEditOf(QWidget* editor)
     return qobject_cast<QLineEdit*>(editor);
 }
 
+// Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo: in an open cell, the cell's own typing.
+enum class EditKey { None, Undo, Redo };
+
+EditKey editKey(const QKeyEvent* key)
+{
+    const Qt::KeyboardModifiers modifiers
+        = key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    if (key->key() == Qt::Key_Z && modifiers == Qt::ControlModifier)
+        return EditKey::Undo;
+    if ((key->key() == Qt::Key_Z && modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
+        || (key->key() == Qt::Key_Y && modifiers == Qt::ControlModifier))
+        return EditKey::Redo;
+    return EditKey::None;
+}
+
 } // namespace
 
 LogItemDelegate::LogItemDelegate(const RegionalSettings& regional, QObject* parent)
@@ -160,6 +175,22 @@ bool LogItemDelegate::eventFilter(QObject* object, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut && keepEditorOnFocusOut(object))
         return true;
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+        // The log's Undo and Redo wait while a cell is open: the keys undo the cell's typing,
+        // whatever keys the platform gives its line edits.
+        const EditKey edit = editKey(static_cast<QKeyEvent*>(event));
+        QLineEdit* line = lineEditOf(qobject_cast<QWidget*>(object));
+        if (edit != EditKey::None && line) {
+            if (event->type() == QEvent::KeyPress) {
+                if (edit == EditKey::Undo)
+                    line->undo();
+                else
+                    line->redo();
+            }
+            event->accept();
+            return true;
+        }
+    }
     if (event->type() != QEvent::KeyPress)
         return QStyledItemDelegate::eventFilter(object, event);
     auto* key = static_cast<QKeyEvent*>(event);

@@ -51,6 +51,8 @@ MessageLabels::MessageLabels(QWidget* window)
         makeLabel(window, name, text);
     for (const auto& [name, text] : AdifImport::texts())
         makeLabel(window, name, text);
+    for (const auto& [name, text] : editTexts())
+        makeLabel(window, name, text);
 }
 
 const QList<std::pair<QString, QString>>& MessageLabels::adifTexts()
@@ -68,6 +70,27 @@ const QList<std::pair<QString, QString>>& MessageLabels::adifTexts()
         { QStringLiteral("msgImportOrder"),
             QStringLiteral("The records are not in time order. Add them sorted by time? (No "
                            "keeps the order of the file.)") },
+    };
+    return texts;
+}
+
+const QList<std::pair<QString, QString>>& MessageLabels::editTexts()
+{
+    // The captions of Edit > Undo and Redo: %1 of lbUndoStep and lbRedoStep is the step's text.
+    static const QList<std::pair<QString, QString>> texts {
+        { QStringLiteral("lbUndo"), QStringLiteral("&Undo") },
+        { QStringLiteral("lbRedo"), QStringLiteral("&Redo") },
+        { QStringLiteral("lbUndoStep"), QStringLiteral("&Undo %1") },
+        { QStringLiteral("lbRedoStep"), QStringLiteral("&Redo %1") },
+        { QStringLiteral("lbStepPost"), QStringLiteral("post of QSO %1") },
+        { QStringLiteral("lbStepInsert"), QStringLiteral("insert of QSO %1") },
+        { QStringLiteral("lbStepEdit"), QStringLiteral("edit of %1 in QSO %2") },
+        { QStringLiteral("lbStepEditRecord"), QStringLiteral("edit of QSO %1") },
+        { QStringLiteral("lbStepDelete"), QStringLiteral("delete of QSO %1") },
+        { QStringLiteral("lbStepDeleteMany"), QStringLiteral("delete of %1 QSOs") },
+        { QStringLiteral("lbStepImport"), QStringLiteral("import of %1 QSO(s)") },
+        { QStringLiteral("lbStepMerge"), QStringLiteral("merge of %1 QSO(s)") },
+        { QStringLiteral("lbStepTyping"), QStringLiteral("typing of QSO %1") },
     };
     return texts;
 }

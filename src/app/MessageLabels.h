@@ -28,6 +28,8 @@ public:
     // The questions of the ADIF commands, with their English words; the import's own texts
     // (AdifImport::texts()) have labels too.
     static const QList<std::pair<QString, QString>>& adifTexts();
+    // The captions of Edit > Undo and Redo and the texts of the steps they name.
+    static const QList<std::pair<QString, QString>>& editTexts();
 
 private:
     QWidget* m_window;

@@ -4,6 +4,7 @@
 #include "CommandRunner.h"
 #include "DataGrid.h"
 #include "Desktop.h"
+#include "EditCommands.h"
 #include "EntryRules.h"
 #include "FileCommands.h"
 #include "FileDialogTitle.h"
@@ -112,6 +113,8 @@ void TMainWindow::attach(const MainWindowParts& parts)
     bindCommand(QStringLiteral("aOpenFile"), [this] { fileCommands().aOpenFileExecute(); });
     bindCommand(QStringLiteral("aSaveFile"), [this] { fileCommands().aSaveFileExecute(); });
     bindCommand(QStringLiteral("aSaveAs"), [this] { fileCommands().aSaveAsExecute(); });
+    bindCommand(QStringLiteral("aUndo"), [this] { editCommands().aUndoExecute(); });
+    bindCommand(QStringLiteral("aRedo"), [this] { editCommands().aRedoExecute(); });
 }
 
 void TMainWindow::bindCommand(const QString& actionName, std::function<void()> command)
@@ -123,6 +126,8 @@ void TMainWindow::bindCommand(const QString& actionName, std::function<void()> c
 TMainWindow::~TMainWindow()
 {
     m_document.removeObserver(this);
+    // The commands and rules it was given left before it: nothing here may reach them.
+    m_parts.reset();
     // The grid, its model and its delegate are children that outlive this body. A cell still
     // open is abandoned rather than handed to the log, and nothing they do while they are
     // torn down reaches the window.
@@ -195,6 +200,27 @@ void TMainWindow::createActions()
     addCommand(
         QStringLiteral("aCancelRecord"), tr("Cancel record"), &TMainWindow::aCancelRecordExecute)
         ->setIcon(icon(QStyle::SP_DialogCancelButton));
+    // Undo and Redo take their captions from the step they would undo, not from the language
+    // file's command keys (message labels word them). Ctrl+Y and Ctrl+Shift+Z both redo, as
+    // on every desktop; inside an open cell the keys are the cell's own.
+    const std::tuple<const char*, QKeySequence::StandardKey, QList<QKeySequence>> editKeys[] = {
+        { "aUndo", QKeySequence::Undo, { QKeySequence(Qt::CTRL | Qt::Key_Z) } },
+        { "aRedo", QKeySequence::Redo,
+            { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                QKeySequence(Qt::CTRL | Qt::Key_Y) } },
+    };
+    for (const auto& [name, standard, common] : editKeys) {
+        QAction* a = addCommand(QString::fromLatin1(name), QString::fromLatin1(name), nullptr);
+        a->setProperty(LngComponents::kNotTranslated, true);
+        QList<QKeySequence> keys = common;
+        for (const QKeySequence& key : QKeySequence::keyBindings(standard)) {
+            if (!keys.contains(key))
+                keys << key;
+        }
+        a->setShortcuts(keys);
+    }
+    aUndo = action(QStringLiteral("aUndo"));
+    aRedo = action(QStringLiteral("aRedo"));
     aNewRecord = action(QStringLiteral("aNewRecord"));
     aPostRecord = action(QStringLiteral("aPostRecord"));
     aCancelRecord = action(QStringLiteral("aCancelRecord"));
@@ -225,6 +251,10 @@ void TMainWindow::createMenus()
     file->addSeparator();
     file->addAction(action(QStringLiteral("aExit")));
 
+    QMenu* edit = bar->addMenu(tr("Edit"));
+    edit->setObjectName(QStringLiteral("miEdit"));
+    edit->addAction(aUndo);
+    edit->addAction(aRedo);
     QMenu* log = bar->addMenu(tr("Log"));
     log->setObjectName(QStringLiteral("miLog"));
     log->addAction(action(QStringLiteral("aFillTimes")));
@@ -299,6 +329,13 @@ void TMainWindow::updateActions()
     aCancelRecord->setEnabled(pending);
     aNewRecord->setEnabled(!aPostRecord->isEnabled());
     aDeleteRecord->setEnabled(aNewRecord->isEnabled());
+    if (m_parts) {
+        const EditCommands& edit = m_parts->edit;
+        aUndo->setEnabled(edit.canUndo());
+        aUndo->setText(edit.undoCaption());
+        aRedo->setEnabled(edit.canRedo());
+        aRedo->setText(edit.redoCaption());
+    }
 }
 
 void TMainWindow::fileNameChanged(const QString& name)
@@ -308,8 +345,12 @@ void TMainWindow::fileNameChanged(const QString& name)
         const qsizetype slash = std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\'));
         title += QStringLiteral(" [") + name.mid(slash + 1) + u']';
     }
-    setWindowTitle(title);
+    // The desktop's mark of unsaved changes, shown while the window is modified.
+    setWindowTitle(title + QStringLiteral("[*]"));
+    setWindowModified(m_document.isModified());
 }
+
+void TMainWindow::modifiedChanged(bool modified) { setWindowModified(modified); }
 
 void TMainWindow::showEvent(QShowEvent* event)
 {

@@ -14,6 +14,7 @@
 class CommandRunner;
 class DataGrid;
 class Desktop;
+class EditCommands;
 class EntryRules;
 class FileCommands;
 class FileDialogTitle;
@@ -47,6 +48,7 @@ struct MainWindowParts
     TLngINISupp& translator;
     LiveStatus& live;
     FileCommands& fileCommands;
+    EditCommands& edit;
     JournalCommands& journal;
     TOptions& options;
 };
@@ -87,6 +89,7 @@ public:
     TLngINISupp& translator() const { return m_parts->translator; }
     LiveStatus& liveStatus() const { return m_parts->live; }
     FileCommands& fileCommands() const { return m_parts->fileCommands; }
+    EditCommands& editCommands() const { return m_parts->edit; }
     JournalCommands& journalCommands() const { return m_parts->journal; }
 
     QAction* action(const QString& name) const;
@@ -126,6 +129,7 @@ protected:
 private:
     // LogDocumentObserver
     void fileNameChanged(const QString& fileName) override;
+    void modifiedChanged(bool modified) override;
 
     void FormShow();
     void FormClose();
@@ -167,5 +171,7 @@ private:
     QAction* aPostRecord = nullptr;
     QAction* aCancelRecord = nullptr;
     QAction* aDeleteRecord = nullptr;
+    QAction* aUndo = nullptr;
+    QAction* aRedo = nullptr;
     bool m_shown = false;
 };

@@ -136,6 +136,18 @@ QByteArray appendedPayload(const WorkingTable& log, int firstIndex)
     return out;
 }
 
+QByteArray insertedManyPayload(const WorkingTable& log, const std::vector<int>& indexes)
+{
+    QByteArray out;
+    put<std::uint8_t>(out, static_cast<std::uint8_t>(EntryType::InsertedMany));
+    put<std::uint32_t>(out, static_cast<std::uint32_t>(indexes.size()));
+    for (int i : indexes) {
+        put<std::uint32_t>(out, static_cast<std::uint32_t>(i));
+        putRecord(out, log.record(i));
+    }
+    return out;
+}
+
 QByteArray snapshotPayload(const QString& fileName, const WorkingTable& log)
 {
     QByteArray out;

@@ -33,6 +33,9 @@ enum class EntryType : std::uint8_t {
     Snapshot = 6,
     // Records added after the last one in one change (an import): all of them or none.
     Appended = 7,
+    // Records put back at their places in one change (an undone delete of several), each with
+    // its index as the log stands afterwards, ascending: all of them or none.
+    InsertedMany = 10,
 };
 
 struct BaseInfo
@@ -54,6 +57,8 @@ QByteArray deletedPayload(const std::vector<int>& indexes);
 QByteArray emptiedPayload();
 // The records from firstIndex to the end of the log.
 QByteArray appendedPayload(const WorkingTable& log, int firstIndex);
+// The records at these indexes (ascending) of the log.
+QByteArray insertedManyPayload(const WorkingTable& log, const std::vector<int>& indexes);
 QByteArray snapshotPayload(const QString& fileName, const WorkingTable& log);
 
 // One record's fields: a count, then each present field's number and value.

@@ -173,6 +173,31 @@ void apply(QByteArrayView payload,
             records.push_back(getRecord(in));
         break;
     }
+    case EntryType::InsertedMany: {
+        const auto count = in.get<std::uint32_t>();
+        if (count == 0 || count > static_cast<std::uint32_t>(in.left()))
+            throw std::range_error("more records than the entry holds");
+        const std::size_t total = records.size() + count;
+        std::vector<std::pair<int, QsoRecord>> back;
+        back.reserve(count);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const int index = getIndex(in, total);
+            if (i > 0 && index <= back.back().first)
+                throw std::range_error("inserted records out of order");
+            back.emplace_back(index, getRecord(in));
+        }
+        // From the back, in place: each record moves once, to where it stands afterwards.
+        std::size_t from = records.size();
+        std::size_t left = back.size();
+        records.resize(total);
+        for (std::size_t to = total; left > 0 && to-- > 0;) {
+            if (static_cast<std::size_t>(back[left - 1].first) == to)
+                records[to] = std::move(back[--left].second);
+            else
+                records[to] = std::move(records[--from]);
+        }
+        break;
+    }
     case EntryType::Replaced: {
         const int index = getIndex(in, records.size());
         records[static_cast<std::size_t>(index)] = getRecord(in);

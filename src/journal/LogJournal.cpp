@@ -132,6 +132,11 @@ void LogJournal::recordsAppended(int firstIndex, int)
     write(JournalCodec::appendedPayload(m_document->table(), firstIndex));
 }
 
+void LogJournal::recordsInserted(const std::vector<int>& recordIndexes)
+{
+    write(JournalCodec::insertedManyPayload(m_document->table(), recordIndexes));
+}
+
 void LogJournal::logEmptied() { write(JournalCodec::emptiedPayload()); }
 
 void LogJournal::fileNameChanged(const QString&)

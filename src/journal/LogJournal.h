@@ -50,6 +50,7 @@ private:
     void recordsDeleted(const std::vector<int>& recordIndexes) override;
     void logReplaced() override;
     void recordsAppended(int firstIndex, int count) override;
+    void recordsInserted(const std::vector<int>& recordIndexes) override;
     void logEmptied() override;
     void fileNameChanged(const QString& fileName) override;
     void modifiedChanged(bool modified) override;

@@ -48,6 +48,13 @@ public:
     // not grow the buffer again and again; compact() gives back what was not used.
     void reserveTexts() { m_text.reserve(kUsualTextBytes); }
     void compact() { m_text.shrink_to_fit(); }
+    // The bytes held for the texts outside the record itself (none while they fit inside).
+    std::size_t textBytes() const
+    {
+        const auto* begin = reinterpret_cast<const char*>(this);
+        const bool inside = m_text.data() >= begin && m_text.data() < begin + sizeof(*this);
+        return inside ? 0 : m_text.capacity() + 1;
+    }
 
     bool operator==(const QsoRecord&) const = default;
 

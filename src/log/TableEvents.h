@@ -68,6 +68,10 @@ public:
     // Every record was replaced at once (a log opened, a bulk load): one event, however many
     // records came in.
     virtual void logReplaced() { }
+    // These records came into the log at once (an undone delete of several): the indexes are
+    // ascending and count the records as the log stands afterwards. An observer that does not
+    // follow such a change takes it as a whole new log.
+    virtual void recordsInserted(const std::vector<int>& /*recordIndexes*/) { logReplaced(); }
     // `count` records were added after the last one in one change (an import, a merge): they
     // stand from `firstIndex` to the end. An observer that does not follow such a change takes
     // it as a whole new log.

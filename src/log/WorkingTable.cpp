@@ -3,10 +3,12 @@
 #include "CodePage.h"
 #include "DateTimeText.h"
 #include "RegionalSettings.h"
+#include "TableHistory.h"
 
 #include <algorithm>
 #include <iterator>
 #include <stdexcept>
+#include <utility>
 
 WorkingTable::WorkingTable(const CodePage* codePage)
     : m_codePage(codePage ? codePage : &CodePage::system())
@@ -62,6 +64,12 @@ template <typename F> void WorkingTable::announce(F&& f)
         forEachObserver(f);
 }
 
+template <typename F> void WorkingTable::remember(F&& f)
+{
+    if (m_history && m_bulk == 0)
+        f(*m_history);
+}
+
 void WorkingTable::recordsChanging()
 {
     forEachObserver([](TableObserver& o) { o.recordsChanging(); });
@@ -72,6 +80,7 @@ void WorkingTable::endBulkChange()
     if (--m_bulk > 0 || !m_bulkChanged)
         return;
     m_bulkChanged = false;
+    remember([](TableHistory& h) { h.logReset(); });
     forEachObserver([](TableObserver& o) { o.logReplaced(); });
 }
 
@@ -195,10 +204,12 @@ bool WorkingTable::post()
     // A long log keeps a million of these: each keeps only the bytes its texts take.
     m_pending.compact();
     recordsChanging();
+    // The record an edit replaces goes to the history, not away.
+    QsoRecord before;
     if (inserted)
         m_records.insert(m_records.begin() + row, std::move(m_pending));
     else
-        m_records[static_cast<std::size_t>(row)] = std::move(m_pending);
+        before = std::exchange(m_records[static_cast<std::size_t>(row)], std::move(m_pending));
     m_pending = QsoRecord();
     m_state = State::Browse;
     m_modified = false;
@@ -207,10 +218,13 @@ bool WorkingTable::post()
         o.rowChanged(row);
         o.stateChanged();
     });
-    if (inserted)
+    if (inserted) {
+        remember([row](TableHistory& h) { h.recordsInserted({ row }); });
         announce([row](TableObserver& o) { o.recordInserted(row); });
-    else
+    } else {
+        remember([row, &before](TableHistory& h) { h.recordReplaced(row, std::move(before)); });
         announce([row](TableObserver& o) { o.recordReplaced(row); });
+    }
     return true;
 }
 
@@ -257,8 +271,14 @@ bool WorkingTable::deleteCurrent()
     const int row = m_current;
     notify([row](TableObserver& o) { o.rowAboutToBeRemoved(row); });
     recordsChanging();
+    QsoRecord removed = std::move(m_records[static_cast<std::size_t>(row)]);
     m_records.erase(m_records.begin() + row);
     notify([row](TableObserver& o) { o.rowRemoved(row); });
+    remember([row, &removed](TableHistory& h) {
+        std::vector<QsoRecord> records;
+        records.push_back(std::move(removed));
+        h.recordsRemoved({ row }, std::move(records));
+    });
     announce([row](TableObserver& o) { o.recordsDeleted({ row }); });
     m_current = -2;
     setCurrent(isEmpty() ? -1 : std::min(row, rowCount() - 1));
@@ -280,11 +300,20 @@ void WorkingTable::deleteRows(QList<int> rows)
         doomed[static_cast<std::size_t>(row)] = true;
     std::size_t index = 0;
     recordsChanging();
+    // The records leave for the history, not away.
+    std::vector<QsoRecord> removed;
+    if (m_history) {
+        removed.reserve(static_cast<std::size_t>(rows.size()));
+        for (int row : rows)
+            removed.push_back(std::move(m_records[static_cast<std::size_t>(row)]));
+    }
     std::erase_if(m_records, [&](const QsoRecord&) { return doomed[index++]; });
     m_current = -2;
     const int first = rows.front();
     notify([](TableObserver& o) { o.reset(); });
     const std::vector<int> deleted(rows.cbegin(), rows.cend());
+    remember(
+        [&deleted, &removed](TableHistory& h) { h.recordsRemoved(deleted, std::move(removed)); });
     announce([&deleted](TableObserver& o) { o.recordsDeleted(deleted); });
     setCurrent(isEmpty() ? -1 : std::min(first, rowCount() - 1));
 }
@@ -312,6 +341,7 @@ void WorkingTable::emptyTable()
         o.currentChanged(-1);
         o.stateChanged();
     });
+    remember([](TableHistory& h) { h.logReset(); });
     announce([](TableObserver& o) { o.logEmptied(); });
 }
 
@@ -322,6 +352,7 @@ std::vector<QsoRecord> WorkingTable::swapRecords(std::vector<QsoRecord> records)
     recordsChanging();
     std::swap(m_records, records);
     m_current = m_records.empty() ? -1 : 0;
+    remember([](TableHistory& h) { h.logReset(); });
     notify([this](TableObserver& o) {
         o.reset();
         o.currentChanged(m_current);
@@ -355,7 +386,68 @@ void WorkingTable::appendRecords(std::vector<QsoRecord> records)
         o.currentChanged(m_current);
         o.stateChanged();
     });
+    remember([first, count](TableHistory& h) { h.recordsAppended(first, count); });
     announce([first, count](TableObserver& o) { o.recordsAppended(first, count); });
+}
+
+void WorkingTable::insertRecords(std::vector<int> recordIndexes, std::vector<QsoRecord> records)
+{
+    if (isPending())
+        throw std::logic_error("records are put back only while nothing is pending");
+    if (recordIndexes.size() != records.size())
+        throw std::invalid_argument("as many indexes as records are needed");
+    if (records.empty())
+        return;
+    const std::size_t total = m_records.size() + records.size();
+    for (std::size_t i = 0; i < recordIndexes.size(); ++i) {
+        const int index = recordIndexes[i];
+        if (index < 0 || static_cast<std::size_t>(index) >= total
+            || (i > 0 && index <= recordIndexes[i - 1]))
+            throw std::invalid_argument("indexes must ascend within the log");
+    }
+    const int first = recordIndexes.front();
+    if (records.size() == 1) {
+        notify([first](TableObserver& o) { o.rowAboutToBeInserted(first); });
+        recordsChanging();
+        m_records.insert(m_records.begin() + first, std::move(records.front()));
+        notify([first](TableObserver& o) { o.rowInserted(first); });
+        remember([&recordIndexes](TableHistory& h) { h.recordsInserted(recordIndexes); });
+        announce([first](TableObserver& o) { o.recordInserted(first); });
+    } else {
+        notify([](TableObserver& o) { o.aboutToReset(); });
+        recordsChanging();
+        // From the back, in place: each record moves once, to where it stands afterwards.
+        std::size_t from = m_records.size();
+        std::size_t left = records.size();
+        m_records.resize(total);
+        for (std::size_t to = total; left > 0 && to-- > 0;) {
+            if (static_cast<std::size_t>(recordIndexes[left - 1]) == to)
+                m_records[to] = std::move(records[--left]);
+            else
+                m_records[to] = std::move(m_records[--from]);
+        }
+        notify([](TableObserver& o) { o.reset(); });
+        remember([&recordIndexes](TableHistory& h) { h.recordsInserted(recordIndexes); });
+        announce([&recordIndexes](TableObserver& o) { o.recordsInserted(recordIndexes); });
+    }
+    m_current = -2;
+    setCurrent(first);
+    notify([](TableObserver& o) { o.stateChanged(); });
+}
+
+void WorkingTable::replaceRecord(int recordIndex, QsoRecord record)
+{
+    if (isPending())
+        throw std::logic_error("a record is put back only while nothing is pending");
+    if (recordIndex < 0 || recordIndex >= recordCount())
+        throw std::out_of_range("no record at that index");
+    recordsChanging();
+    std::swap(m_records[static_cast<std::size_t>(recordIndex)], record);
+    notify([recordIndex](TableObserver& o) { o.rowChanged(recordIndex); });
+    remember([recordIndex, &record](
+                 TableHistory& h) { h.recordReplaced(recordIndex, std::move(record)); });
+    announce([recordIndex](TableObserver& o) { o.recordReplaced(recordIndex); });
+    setCurrent(recordIndex);
 }
 
 std::vector<QsoRecord> WorkingTable::takeRecords()

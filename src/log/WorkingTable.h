@@ -12,6 +12,7 @@
 
 class CodePage;
 struct RegionalSettings;
+class TableHistory;
 
 // The in-memory log: posted QSO records, a cursor, and at most one pending record being
 // edited or inserted. The grid shows its rows; rules attached through TableEvents fill and
@@ -43,6 +44,9 @@ public:
     private:
         WorkingTable& m_table;
     };
+    // The keeper of what each change of the posted records took away (the undo history);
+    // null for none.
+    void setHistory(TableHistory* history) { m_history = history; }
     void addObserver(TableObserver* observer);
     void removeObserver(TableObserver* observer);
     void setRegionalSettings(const RegionalSettings* settings) { m_regional = settings; }
@@ -100,6 +104,13 @@ public:
     // settles it first), the cursor goes to the first of them, views are reset once and the
     // record observers hear one recordsAppended. Nothing happens for no records.
     void appendRecords(std::vector<QsoRecord> records);
+    // Puts records back into the log, so that they stand at these indexes afterwards (ascending),
+    // in one change: nothing may be pending, the cursor goes to the first of them, and the
+    // record observers hear recordInserted for one record and recordsInserted for more.
+    void insertRecords(std::vector<int> recordIndexes, std::vector<QsoRecord> records);
+    // Puts this record in the place of the one at the index: nothing may be pending, the
+    // cursor goes there and the record observers hear recordReplaced.
+    void replaceRecord(int recordIndex, QsoRecord record);
     // Hands over every posted record and leaves the table empty (observers hear logEmptied).
     std::vector<QsoRecord> takeRecords();
 
@@ -200,6 +211,8 @@ private:
     template <typename F> void notify(F&& f);
     // Record events; folded into one logReplaced during a bulk change.
     template <typename F> void announce(F&& f);
+    // Tells the history, outside a bulk change.
+    template <typename F> void remember(F&& f);
     // Said before every change of m_records.
     void recordsChanging();
     void endBulkChange();
@@ -210,6 +223,7 @@ private:
     const CodePage* m_codePage;
     const RegionalSettings* m_regional = nullptr;
     TableEvents* m_events = nullptr;
+    TableHistory* m_history = nullptr;
     std::vector<TableObserver*> m_observers;
     int m_telling = 0;
     bool m_observerRemoved = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TableEvents.h"
+#include "UndoHistory.h"
 #include "WorkingTable.h"
 
 #include <QString>
@@ -40,6 +41,10 @@ public:
 
     WorkingTable& table() { return mdLog; }
     const WorkingTable& table() const { return mdLog; }
+    // Undo and redo of the log's changes since it was opened or begun; a new or opened log
+    // starts without any.
+    UndoHistory& history() { return m_history; }
+    const UndoHistory& history() const { return m_history; }
     const CodePage& codePage() const { return m_codePage; }
     const RegionalSettings& regionalSettings() const { return m_regional; }
 
@@ -96,11 +101,13 @@ private:
     void recordsDeleted(const std::vector<int>&) override { setModified(true); }
     void logReplaced() override { setModified(true); }
     void recordsAppended(int, int) override { setModified(true); }
+    void recordsInserted(const std::vector<int>&) override { setModified(true); }
     void logEmptied() override { setModified(true); }
 
     const CodePage& m_codePage;
     const RegionalSettings& m_regional;
     WorkingTable mdLog;
+    UndoHistory m_history { mdLog };
     QString m_fileName;
     bool m_modified = false;
     std::vector<LogDocumentObserver*> m_observers;

@@ -101,7 +101,7 @@ void FileMenuTest::saveAsWritesEveryRecordWhereverTheCursorIs()
     QVERIFY(bytes.startsWith(kHeader));
     QVERIFY(bytes.contains(";R0;") && bytes.contains(";R49;"));
     QCOMPARE(dialogs.requests().back().filter, QStringLiteral("CSV files|*.csv"));
-    QCOMPARE(w->windowTitle(), titleFor(QStringLiteral("fifty.csv")));
+    QCOMPARE(shownTitle(*w), titleFor(QStringLiteral("fifty.csv")));
     // The typing goes on in a new record after the last one; it does not make the log unsaved.
     QCOMPARE(w->table().state(), WorkingTable::State::Insert);
     QCOMPARE(w->table().currentRow(), 50);
@@ -129,7 +129,7 @@ void FileMenuTest::openShowsTheFileWithTheCursorOnTheFirstRecord()
     QCOMPARE(t.record(2).text(Field::Mode), QStringLiteral("FM"));
     QCOMPARE(t.record(2).dateTime(Field::QsoDate)->days(),
         DateTime::fromDateAndTime(QDate(2012, 5, 20), QTime(10, 10)).days());
-    QCOMPARE(w->windowTitle(), titleFor(QStringLiteral("three.csv")));
+    QCOMPARE(shownTitle(*w), titleFor(QStringLiteral("three.csv")));
     QVERIFY(t.isRequired(Field::Date));
     QVERIFY(!w->document().isModified());
     // A new record is pre-filled from the first record, where the cursor stands.
@@ -154,7 +154,7 @@ void FileMenuTest::newAsksAndEmptiesTheLog()
     QCOMPARE(t.state(), WorkingTable::State::Insert);
     QCOMPARE(t.text(Field::Band), QString());
     QCOMPARE(t.text(Field::RstSent), QStringLiteral("599"));
-    QCOMPARE(w->windowTitle(), titleFor());
+    QCOMPARE(shownTitle(*w), titleFor());
     QVERIFY(w->document().sCurrentFileName().isEmpty());
     QVERIFY(t.isRequired(Field::Date));
 }
@@ -201,7 +201,8 @@ void FileMenuTest::failedOpenKeepsTheLogTitleAndFile()
     QCOMPARE(w->table().recordCount(), 1);
     QCOMPARE(w->table().record(0).text(Field::Call), QStringLiteral("KEEP"));
     QCOMPARE(w->document().sCurrentFileName(), path(QStringLiteral("current.csv")));
-    QCOMPARE(w->windowTitle(), titleFor(QStringLiteral("current.csv")));
+    // The log that stays was never saved: the title keeps the unsaved mark.
+    QCOMPARE(shownTitle(*w), titleFor(QStringLiteral("current.csv"), true));
 }
 
 void FileMenuTest::openOfAFileWithABadRecordKeepsTheOpenLog()
@@ -233,7 +234,7 @@ void FileMenuTest::openOfAFileWithABadRecordKeepsTheOpenLog()
     QCOMPARE(w->grid().currentIndex().row(), 1);
     QCOMPARE(w->model().rowCount(), 3);
     QCOMPARE(w->document().sCurrentFileName(), path(QStringLiteral("current.csv")));
-    QCOMPARE(w->windowTitle(), titleFor(QStringLiteral("current.csv")));
+    QCOMPARE(shownTitle(*w), titleFor(QStringLiteral("current.csv"), true));
     QVERIFY(w->document().isModified());
     QVERIFY(!w->table().isRequired(Field::Date));
     QCOMPARE(TestFiles::readBytes(path(QStringLiteral("three.csv"))), bytes);

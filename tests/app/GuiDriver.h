@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QTest>
+#include <QWindow>
 
 #include "Version.h"
 
@@ -100,11 +101,18 @@ private:
 // The version the build sets (CMake's project version), four numbers.
 inline QString buildVersion() { return QStringLiteral(SCRIBLOG_VERSION_TEXT); }
 
-// The window's title as the build's version and the file name make it.
-inline QString titleFor(const QString& fileName = {})
+// The window's title as the build's version and the file name make it, with the desktop's
+// mark of unsaved changes after it while the log has them.
+inline QString titleFor(const QString& fileName = {}, bool unsaved = false)
 {
     QString title = QStringLiteral("Scriblog  - ") + buildVersion();
     if (!fileName.isEmpty())
         title += QStringLiteral(" [") + fileName + u']';
-    return title;
+    return unsaved ? title + u'*' : title;
+}
+
+// The title as the desktop shows it, the unsaved mark put in or left out.
+inline QString shownTitle(const QWidget& window)
+{
+    return window.windowHandle() ? window.windowHandle()->title() : QString();
 }

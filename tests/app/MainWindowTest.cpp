@@ -77,9 +77,9 @@ void MainWindowTest::titleCarriesTheVersion()
                  .match(buildVersion())
                  .hasMatch(),
         qPrintable(buildVersion()));
-    QCOMPARE(w->windowTitle(), titleFor());
+    QCOMPARE(shownTitle(*w), titleFor());
     w->SetCurrentFileName(QStringLiteral("/home/op/logs/field day.csv"));
-    QCOMPARE(w->windowTitle(), titleFor(QStringLiteral("field day.csv")));
+    QCOMPARE(shownTitle(*w), titleFor(QStringLiteral("field day.csv")));
     QCOMPARE(w->document().sCurrentFileName(), QStringLiteral("/home/op/logs/field day.csv"));
 }
 

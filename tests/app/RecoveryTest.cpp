@@ -180,7 +180,7 @@ void RecoveryTest::threeTypedQsosComeBackAfterAKill()
     QCOMPARE(last.dateTime(Field::QsoDate)->days(),
         DateTime::fromDateAndTime(QDate(2012, 5, 19), QTime(12, 2)).days());
     QVERIFY(w->document().isModified());
-    QCOMPARE(w->windowTitle(), titleFor());
+    QCOMPARE(shownTitle(*w), titleFor({}, true));
     // The log lives on in this run's journal; the old one is gone.
     QCOMPARE(journalFiles().size(), 1);
 

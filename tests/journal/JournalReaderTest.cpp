@@ -122,6 +122,36 @@ QByteArray withEntry(QByteArrayView payload)
     return j.bytes + "tail that follows";
 }
 
+// Records put back in one entry, each with its index: type, count, then index and record.
+QByteArray insertedMany(std::initializer_list<int> indexes)
+{
+    QByteArray out;
+    out.append(static_cast<char>(EntryType::InsertedMany));
+    const auto put32 = [&out](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            out.append(static_cast<char>((v >> (8 * i)) & 0xff));
+    };
+    put32(static_cast<std::uint32_t>(indexes.size()));
+    for (int index : indexes) {
+        put32(static_cast<std::uint32_t>(index));
+        JournalCodec::putRecord(out, qso("X"));
+    }
+    return out;
+}
+
+TEST(JournalReader, RecordsPutBackInOneEntryStandAtTheirIndexes)
+{
+    // The sample ends with UA3AAA alone; three records come back around it.
+    const QByteArray bytes = withEntry(insertedMany({ 0, 2, 3 })).chopped(17);
+    const JournalReader::Result r = JournalReader::read(bytes, noFile);
+    EXPECT_EQ(r.tornBytes, 0);
+    EXPECT_EQ(calls(r.records), QStringList({ "X", "UA3AAA", "X", "X" }));
+    // Torn anywhere inside, the entry is lost whole.
+    const JournalReader::Result torn = JournalReader::read(bytes.chopped(3), noFile);
+    EXPECT_GT(torn.tornBytes, 0);
+    EXPECT_EQ(calls(torn.records), QStringList({ "UA3AAA" }));
+}
+
 const Damage kDamage[] = {
     { "not_a_journal", [](const Journal&) { return QByteArray("LOG_ID;LOG_CALL\r\n"); },
         QStringLiteral("This is not a recovery journal") },
@@ -152,6 +182,16 @@ const Damage kDamage[] = {
         QStringLiteral("Entry 7 of the journal does not read") },
     { "appended_more_records_than_the_entry_holds",
         [](const Journal&) { return withEntry(QByteArray("\x07\xe8\x03\0\0\x01\x01", 7)); },
+        QStringLiteral("Entry 7 of the journal does not read") },
+    { "put_back_out_of_order",
+        [](const Journal&) {
+            return withEntry(insertedMany({ 1, 0 }));
+        },
+        QStringLiteral("Entry 7 of the journal does not read") },
+    { "put_back_past_the_end",
+        [](const Journal&) {
+            return withEntry(insertedMany({ 0, 3 }));
+        },
         QStringLiteral("Entry 7 of the journal does not read") },
     { "unknown_kind", [](const Journal&) { return withEntry(QByteArray("\x63", 1)); },
         QStringLiteral("Entry 7 of the journal does not read") },

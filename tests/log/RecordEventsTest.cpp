@@ -183,6 +183,15 @@ TEST_F(RecordEventsTest, AReplayOfTheEventsGivesTheLogAfterEveryStep)
                 table.appendRecords({ qso("R"), qso("S") });
             },
             { "replaced all" } },
+        { "a record put back at its place (an undone delete)",
+            [&] { table.insertRecords({ 1 }, { qso("T") }); }, { "inserted 1" } },
+        { "several put back: an observer that does not follow it takes a new log",
+            [&] {
+                table.insertRecords({ 0, 2, 5 }, { qso("U"), qso("V"), qso("W") });
+            },
+            { "replaced all" } },
+        { "a record put in the place of another (an undone edit)",
+            [&] { table.replaceRecord(3, qso("Z")); }, { "replaced 3" } },
         { "emptied", [&] { table.emptyTable(); }, { "emptied" } },
         { "a bulk change that changes nothing is no event",
             [&] { WorkingTable::BulkChange bulk(table); }, {} },
@@ -289,4 +298,36 @@ TEST_F(RecordEventsTest, AppendedRecordsAreOneEventAndTheCursorGoesToTheFirstOfT
     ASSERT_TRUE(table.append());
     EXPECT_THROW(table.appendRecords({ qso("G") }), std::logic_error)
         << "a pending record would stand among the new ones";
+}
+
+TEST_F(RecordEventsTest, RecordsPutBackStandAtTheirIndexesInOneEvent)
+{
+    struct PutBack : TableObserver
+    {
+        std::vector<std::vector<int>> told;
+        int resets = 0;
+        void recordsInserted(const std::vector<int>& indexes) override { told.push_back(indexes); }
+        void logReplaced() override { ADD_FAILURE() << "records put back are not a new log"; }
+        void reset() override { ++resets; }
+    } putBack;
+    for (const char* call : { "A", "B", "C" })
+        add(call);
+    table.addObserver(&putBack);
+    table.insertRecords({ 0, 2, 4, 5 }, { qso("P"), qso("Q"), qso("R"), qso("S") });
+    QStringList calls;
+    for (const QsoRecord& r : records())
+        calls << r.text(Field::Call);
+    EXPECT_EQ(calls, QStringList({ "P", "A", "Q", "B", "R", "S", "C" }));
+    EXPECT_EQ(putBack.told, (std::vector<std::vector<int>> { { 0, 2, 4, 5 } }));
+    EXPECT_EQ(putBack.resets, 1);
+    EXPECT_EQ(table.currentRow(), 0) << "the cursor goes to the first record put back";
+
+    // Indexes must ascend and stay within the log as it stands afterwards; nothing pending.
+    EXPECT_THROW(table.insertRecords({ 2, 1 }, { qso("X"), qso("Y") }), std::invalid_argument);
+    EXPECT_THROW(table.insertRecords({ 9 }, { qso("X") }), std::invalid_argument);
+    EXPECT_THROW(table.insertRecords({ 0, 1 }, { qso("X") }), std::invalid_argument);
+    EXPECT_EQ(table.recordCount(), 7);
+    ASSERT_TRUE(table.append());
+    EXPECT_THROW(table.insertRecords({ 0 }, { qso("X") }), std::logic_error);
+    EXPECT_THROW(table.replaceRecord(0, qso("X")), std::logic_error);
 }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 
 namespace {
 
@@ -39,6 +40,8 @@ struct Case
     std::optional<Prompts::Answer> answer; // nothing: no question is asked
     bool mayReplace;
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
 
 // In the folder: log.csv (a file), other.csv (a file), sub/ (a folder), link.csv (a link to
 // log.csv) and dangling.csv (a link to a file that is not there).
