@@ -101,6 +101,8 @@ QString EditCommands::stepText(const UndoHistory::Step& step) const
     case UndoHistory::Kind::Insert:
         return text("lbStepInsert", { qso });
     case UndoHistory::Kind::Edit: {
+        if (step.count > 1)
+            return text("lbStepEditMany", { count });
         if (step.fields.empty())
             return text("lbStepEditRecord", { qso });
         QStringList titles;
@@ -115,6 +117,8 @@ QString EditCommands::stepText(const UndoHistory::Step& step) const
         return text("lbStepImport", { count });
     case UndoHistory::Kind::Merge:
         return text("lbStepMerge", { count });
+    case UndoHistory::Kind::FillTimes:
+        return text("lbStepFillTimes", { count });
     }
     return {};
 }

@@ -98,6 +98,13 @@ void FillTimesCommand::apply(const TimeFill::Plan& plan)
     // A new record nobody typed into is not part of the log; it comes back after the change.
     const bool newRecordWaiting = table.state() == WorkingTable::State::Insert;
     const int row = newRecordWaiting ? -1 : table.currentRow();
+    if (newRecordWaiting) {
+        m_rules.setCheckCancel(true);
+        table.cancel();
+        m_rules.setCheckCancel(false);
+    }
+    // One step of the undo history, named for the menu.
+    m_document.history().nameNextChange(UndoHistory::Kind::FillTimes);
     TimeFill::apply(table, plan);
     if (newRecordWaiting)
         m_rules.startRecordAfterLast();

@@ -91,6 +91,8 @@ const QList<std::pair<QString, QString>>& MessageLabels::editTexts()
         { QStringLiteral("lbStepImport"), QStringLiteral("import of %1 QSO(s)") },
         { QStringLiteral("lbStepMerge"), QStringLiteral("merge of %1 QSO(s)") },
         { QStringLiteral("lbStepTyping"), QStringLiteral("typing of QSO %1") },
+        { QStringLiteral("lbStepEditMany"), QStringLiteral("edit of %1 QSOs") },
+        { QStringLiteral("lbStepFillTimes"), QStringLiteral("filling in of %1 time(s)") },
     };
     return texts;
 }

@@ -136,10 +136,10 @@ QByteArray appendedPayload(const WorkingTable& log, int firstIndex)
     return out;
 }
 
-QByteArray insertedManyPayload(const WorkingTable& log, const std::vector<int>& indexes)
+QByteArray recordsPayload(EntryType type, const WorkingTable& log, const std::vector<int>& indexes)
 {
     QByteArray out;
-    put<std::uint8_t>(out, static_cast<std::uint8_t>(EntryType::InsertedMany));
+    put<std::uint8_t>(out, static_cast<std::uint8_t>(type));
     put<std::uint32_t>(out, static_cast<std::uint32_t>(indexes.size()));
     for (int i : indexes) {
         put<std::uint32_t>(out, static_cast<std::uint32_t>(i));

@@ -36,6 +36,9 @@ enum class EntryType : std::uint8_t {
     // Records put back at their places in one change (an undone delete of several), each with
     // its index as the log stands afterwards, ascending: all of them or none.
     InsertedMany = 10,
+    // Records replaced in one change (times filled in, an undone change of several), each with
+    // its index, ascending: all of them or none.
+    ReplacedMany = 11,
 };
 
 struct BaseInfo
@@ -57,8 +60,9 @@ QByteArray deletedPayload(const std::vector<int>& indexes);
 QByteArray emptiedPayload();
 // The records from firstIndex to the end of the log.
 QByteArray appendedPayload(const WorkingTable& log, int firstIndex);
-// The records at these indexes (ascending) of the log.
-QByteArray insertedManyPayload(const WorkingTable& log, const std::vector<int>& indexes);
+// The records at these indexes (ascending) of the log, as an entry of this type (InsertedMany,
+// ReplacedMany).
+QByteArray recordsPayload(EntryType type, const WorkingTable& log, const std::vector<int>& indexes);
 QByteArray snapshotPayload(const QString& fileName, const WorkingTable& log);
 
 // One record's fields: a count, then each present field's number and value.

@@ -198,6 +198,23 @@ void apply(QByteArrayView payload,
         }
         break;
     }
+    case EntryType::ReplacedMany: {
+        const auto count = in.get<std::uint32_t>();
+        if (count == 0 || count > static_cast<std::uint32_t>(in.left()))
+            throw std::range_error("more records than the entry holds");
+        // Read whole before anything changes: a damaged entry changes nothing.
+        std::vector<std::pair<int, QsoRecord>> replaced;
+        replaced.reserve(count);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const int index = getIndex(in, records.size());
+            if (i > 0 && index <= replaced.back().first)
+                throw std::range_error("replaced records out of order");
+            replaced.emplace_back(index, getRecord(in));
+        }
+        for (auto& [index, record] : replaced)
+            records[static_cast<std::size_t>(index)] = std::move(record);
+        break;
+    }
     case EntryType::Replaced: {
         const int index = getIndex(in, records.size());
         records[static_cast<std::size_t>(index)] = getRecord(in);

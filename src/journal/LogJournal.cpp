@@ -134,7 +134,15 @@ void LogJournal::recordsAppended(int firstIndex, int)
 
 void LogJournal::recordsInserted(const std::vector<int>& recordIndexes)
 {
-    write(JournalCodec::insertedManyPayload(m_document->table(), recordIndexes));
+    write(JournalCodec::recordsPayload(
+        JournalCodec::EntryType::InsertedMany, m_document->table(), recordIndexes));
+}
+
+void LogJournal::recordsReplaced(const std::vector<int>& recordIndexes)
+{
+    // One entry for the whole change: a kill keeps all of it or none.
+    write(JournalCodec::recordsPayload(
+        JournalCodec::EntryType::ReplacedMany, m_document->table(), recordIndexes));
 }
 
 void LogJournal::logEmptied() { write(JournalCodec::emptiedPayload()); }

@@ -51,6 +51,7 @@ private:
     void logReplaced() override;
     void recordsAppended(int firstIndex, int count) override;
     void recordsInserted(const std::vector<int>& recordIndexes) override;
+    void recordsReplaced(const std::vector<int>& recordIndexes) override;
     void logEmptied() override;
     void fileNameChanged(const QString& fileName) override;
     void modifiedChanged(bool modified) override;

@@ -68,6 +68,14 @@ public:
     // Every record was replaced at once (a log opened, a bulk load): one event, however many
     // records came in.
     virtual void logReplaced() { }
+    // These records were replaced at once (times filled in, an undone change of several):
+    // the indexes are ascending. An observer that does not follow such a change hears each
+    // one as a replaced record.
+    virtual void recordsReplaced(const std::vector<int>& recordIndexes)
+    {
+        for (int index : recordIndexes)
+            recordReplaced(index);
+    }
     // These records came into the log at once (an undone delete of several): the indexes are
     // ascending and count the records as the log stands afterwards. An observer that does not
     // follow such a change takes it as a whole new log.

@@ -18,8 +18,9 @@ public:
     virtual void recordsInserted(const std::vector<int>& recordIndexes) = 0;
     // `count` records were added after the last one in one change (an import, a merge).
     virtual void recordsAppended(int firstIndex, int count) = 0;
-    // The record at this index was replaced; `before` is what stood there.
-    virtual void recordReplaced(int recordIndex, QsoRecord before) = 0;
+    // The records at these indexes (ascending) were replaced; `before` is what stood there, in
+    // the same order.
+    virtual void recordsReplaced(std::vector<int> recordIndexes, std::vector<QsoRecord> before) = 0;
     // These records left the log; the indexes are ascending and count the records as the log
     // stood before, `records` are the records themselves in the same order.
     virtual void recordsRemoved(std::vector<int> recordIndexes, std::vector<QsoRecord> records) = 0;

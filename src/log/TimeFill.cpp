@@ -6,6 +6,8 @@
 #include "RegionalSettings.h"
 #include "WorkingTable.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr qint64 kMinutesPerDay = 24 * 60;
@@ -110,11 +112,21 @@ TimeFill::Plan TimeFill::plan(const WorkingTable& table)
 
 void TimeFill::apply(WorkingTable& table, const Plan& plan)
 {
-    std::vector<QsoRecord> records;
-    records.reserve(static_cast<std::size_t>(table.recordCount()));
-    for (int i = 0; i < table.recordCount(); ++i)
-        records.push_back(table.record(i));
+    // Only the records that get a time are copied and replaced, in one change: a long log is
+    // not copied whole, and the change can be undone as one step.
+    std::vector<const Entry*> entries;
     for (const Entry& entry : plan.entries)
-        apply(records[static_cast<std::size_t>(entry.record)], entry, table.regionalSettings());
-    table.replaceRecords(std::move(records));
+        entries.push_back(&entry);
+    std::sort(entries.begin(), entries.end(),
+        [](const Entry* a, const Entry* b) { return a->record < b->record; });
+    std::vector<int> indexes;
+    std::vector<QsoRecord> records;
+    for (const Entry* entry : entries) {
+        if (indexes.empty() || indexes.back() != entry->record) {
+            indexes.push_back(entry->record);
+            records.push_back(table.record(entry->record));
+        }
+        apply(records.back(), *entry, table.regionalSettings());
+    }
+    table.replaceRecordsAt(std::move(indexes), std::move(records));
 }

@@ -60,8 +60,8 @@ public:
     // The record with the entry's time and date, and its QSO date computed from them.
     static void apply(QsoRecord& record, const Entry& entry, const RegionalSettings& regional);
     // Every entry of the plan given to the posted records of the table, as one change of the
-    // log. A pending record is dropped (the caller has settled it); the cursor goes to the
-    // first record.
+    // log (recordsReplaced): nothing may be pending (the caller settles it first); the cursor
+    // goes to the first record changed.
     static void apply(WorkingTable& table, const Plan& plan);
 
     // The plan for the posted records of the table.

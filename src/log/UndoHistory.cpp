@@ -74,14 +74,13 @@ void UndoHistory::recordsAppended(int firstIndex, int count)
     add({ kindOf(Kind::Import), Shape::Inserted, std::move(indexes), {} });
 }
 
-void UndoHistory::recordReplaced(int recordIndex, QsoRecord before)
+void UndoHistory::recordsReplaced(std::vector<int> recordIndexes, std::vector<QsoRecord> before)
 {
     // An edit that changed nothing is nothing to undo.
-    if (!m_target && before == m_table.record(recordIndex))
+    if (!m_target && recordIndexes.size() == 1
+        && before.front() == m_table.record(recordIndexes.front()))
         return;
-    std::vector<QsoRecord> records;
-    records.push_back(std::move(before));
-    add({ kindOf(Kind::Edit), Shape::Replaced, { recordIndex }, std::move(records) });
+    add({ kindOf(Kind::Edit), Shape::Replaced, std::move(recordIndexes), std::move(before) });
 }
 
 void UndoHistory::recordsRemoved(std::vector<int> recordIndexes, std::vector<QsoRecord> records)
@@ -124,7 +123,7 @@ bool UndoHistory::step(std::vector<Change>& from, std::vector<Change>& to)
             m_table.insertRecords(std::move(change.indexes), std::move(change.records));
             break;
         case Shape::Replaced:
-            m_table.replaceRecord(change.indexes.front(), std::move(change.records.front()));
+            m_table.replaceRecordsAt(std::move(change.indexes), std::move(change.records));
             break;
         }
     } catch (...) {
@@ -146,7 +145,8 @@ std::optional<UndoHistory::Step> UndoHistory::describe(const std::vector<Change>
     const Change& change = stack.back();
     Step s { change.kind, change.indexes.empty() ? 0 : change.indexes.front(),
         static_cast<int>(change.indexes.size()), {} };
-    if (change.shape == Shape::Replaced && s.record < m_table.recordCount()) {
+    if (change.shape == Shape::Replaced && change.records.size() == 1
+        && s.record < m_table.recordCount()) {
         const QsoRecord& now = m_table.record(s.record);
         for (Field field : QsoFields::gridColumns()) {
             if (!sameValue(change.records.front(), now, field))

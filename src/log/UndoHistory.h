@@ -12,15 +12,15 @@
 class WorkingTable;
 
 // Undo and redo of every change of the posted log, back to the last open or new log: a post,
-// an insert, an edit of a posted QSO, a delete of one or many records, an import or a merge
-// (each one step). It keeps only what the changes took away, handed over by the table, so a
-// long log costs no copy of itself. An undo or a redo is a change of the table like any other:
-// the table's observers (the recovery journal, the live figures, the unsaved mark) hear of it
-// as of a change the user made. A new change drops what could be redone.
+// an insert, an edit of a posted QSO, a delete of one or many records, an import, a merge or
+// times filled in (each one step). It keeps only what the changes took away, handed over by the
+// table, so a long log costs no copy of itself. An undo or a redo is a change of the table like any
+// other: the table's observers (the recovery journal, the live figures, the unsaved mark) hear of
+// it as of a change the user made. A new change drops what could be redone.
 class UndoHistory : private TableHistory
 {
 public:
-    enum class Kind { Post, Insert, Edit, Delete, Import, Merge };
+    enum class Kind { Post, Insert, Edit, Delete, Import, Merge, FillTimes };
 
     // What the next undo or redo would do, for its menu text.
     struct Step
@@ -69,7 +69,7 @@ private:
         Inserted,
         // `records` left from `indexes`; undone by putting them back.
         Removed,
-        // `records[0]` stood at `indexes[0]`; undone by putting it back.
+        // `records` stood at `indexes`; undone by putting them back.
         Replaced,
     };
     struct Change
@@ -83,7 +83,7 @@ private:
     // TableHistory
     void recordsInserted(const std::vector<int>& recordIndexes) override;
     void recordsAppended(int firstIndex, int count) override;
-    void recordReplaced(int recordIndex, QsoRecord before) override;
+    void recordsReplaced(std::vector<int> recordIndexes, std::vector<QsoRecord> before) override;
     void recordsRemoved(std::vector<int> recordIndexes, std::vector<QsoRecord> records) override;
     void logReset() override;
 

@@ -222,7 +222,11 @@ bool WorkingTable::post()
         remember([row](TableHistory& h) { h.recordsInserted({ row }); });
         announce([row](TableObserver& o) { o.recordInserted(row); });
     } else {
-        remember([row, &before](TableHistory& h) { h.recordReplaced(row, std::move(before)); });
+        remember([row, &before](TableHistory& h) {
+            std::vector<QsoRecord> records;
+            records.push_back(std::move(before));
+            h.recordsReplaced({ row }, std::move(records));
+        });
         announce([row](TableObserver& o) { o.recordReplaced(row); });
     }
     return true;
@@ -435,19 +439,37 @@ void WorkingTable::insertRecords(std::vector<int> recordIndexes, std::vector<Qso
     notify([](TableObserver& o) { o.stateChanged(); });
 }
 
-void WorkingTable::replaceRecord(int recordIndex, QsoRecord record)
+void WorkingTable::replaceRecordsAt(std::vector<int> recordIndexes, std::vector<QsoRecord> records)
 {
     if (isPending())
-        throw std::logic_error("a record is put back only while nothing is pending");
-    if (recordIndex < 0 || recordIndex >= recordCount())
-        throw std::out_of_range("no record at that index");
+        throw std::logic_error("records are replaced only while nothing is pending");
+    if (recordIndexes.size() != records.size())
+        throw std::invalid_argument("as many indexes as records are needed");
+    if (records.empty())
+        return;
+    for (std::size_t i = 0; i < recordIndexes.size(); ++i) {
+        const int index = recordIndexes[i];
+        if (index < 0 || index >= recordCount() || (i > 0 && index <= recordIndexes[i - 1]))
+            throw std::invalid_argument("indexes must ascend within the log");
+    }
     recordsChanging();
-    std::swap(m_records[static_cast<std::size_t>(recordIndex)], record);
-    notify([recordIndex](TableObserver& o) { o.rowChanged(recordIndex); });
-    remember([recordIndex, &record](
-                 TableHistory& h) { h.recordReplaced(recordIndex, std::move(record)); });
-    announce([recordIndex](TableObserver& o) { o.recordReplaced(recordIndex); });
-    setCurrent(recordIndex);
+    // What stood there goes to the history, not away.
+    for (std::size_t i = 0; i < records.size(); ++i)
+        std::swap(m_records[static_cast<std::size_t>(recordIndexes[i])], records[i]);
+    const int first = recordIndexes.front();
+    if (records.size() == 1) {
+        notify([first](TableObserver& o) { o.rowChanged(first); });
+        remember([&](TableHistory& h) { h.recordsReplaced(recordIndexes, std::move(records)); });
+        announce([first](TableObserver& o) { o.recordReplaced(first); });
+    } else {
+        notify([](TableObserver& o) { o.aboutToReset(); });
+        notify([](TableObserver& o) { o.reset(); });
+        remember([&](TableHistory& h) { h.recordsReplaced(recordIndexes, std::move(records)); });
+        announce([&recordIndexes](TableObserver& o) { o.recordsReplaced(recordIndexes); });
+    }
+    m_current = -2;
+    setCurrent(first);
+    notify([](TableObserver& o) { o.stateChanged(); });
 }
 
 std::vector<QsoRecord> WorkingTable::takeRecords()

@@ -108,9 +108,10 @@ public:
     // in one change: nothing may be pending, the cursor goes to the first of them, and the
     // record observers hear recordInserted for one record and recordsInserted for more.
     void insertRecords(std::vector<int> recordIndexes, std::vector<QsoRecord> records);
-    // Puts this record in the place of the one at the index: nothing may be pending, the
-    // cursor goes there and the record observers hear recordReplaced.
-    void replaceRecord(int recordIndex, QsoRecord record);
+    // Puts these records in the places of those at the indexes (ascending), in one change:
+    // nothing may be pending, the cursor goes to the first of them, and the record observers
+    // hear recordReplaced for one record and recordsReplaced for more.
+    void replaceRecordsAt(std::vector<int> recordIndexes, std::vector<QsoRecord> records);
     // Hands over every posted record and leaves the table empty (observers hear logEmptied).
     std::vector<QsoRecord> takeRecords();
 

@@ -163,3 +163,28 @@ TEST_F(FillSession, TheCursorStaysAndANewRecordNobodyTypedIntoComesBack)
     EXPECT_EQ(document.table().currentRow(), 5);
     EXPECT_EQ(document.table().text(Field::Band), QStringLiteral("144"));
 }
+
+TEST_F(FillSession, TheFillingIsOneStepToUndoAndTheHistoryBeforeItStays)
+{
+    post("UA3ABC", "12:00");
+    post("RK3AA", "");
+    post("R3AB", "");
+    post("OH1AA", "12:30");
+    const QStringList before = times();
+    const int steps = document.history().undoCount();
+    prompts.answerYes();
+    command.aFillTimesExecute();
+    const QStringList filled = times();
+    ASSERT_NE(filled, before);
+    ASSERT_EQ(document.history().undoCount(), steps + 1)
+        << "the posts before it can still be undone";
+    const std::optional<UndoHistory::Step> step = document.history().undoStep();
+    ASSERT_TRUE(step);
+    EXPECT_EQ(step->kind, UndoHistory::Kind::FillTimes);
+    EXPECT_EQ(step->record, 1);
+    EXPECT_EQ(step->count, 2);
+    ASSERT_TRUE(document.history().undo());
+    EXPECT_EQ(times(), before);
+    ASSERT_TRUE(document.history().redo());
+    EXPECT_EQ(times(), filled);
+}

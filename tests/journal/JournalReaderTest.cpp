@@ -122,11 +122,14 @@ QByteArray withEntry(QByteArrayView payload)
     return j.bytes + "tail that follows";
 }
 
-// Records put back in one entry, each with its index: type, count, then index and record.
-QByteArray insertedMany(std::initializer_list<int> indexes)
+// Records put back or replaced in one entry, each with its index: type, count, then index and
+// record.
+QByteArray manyRecords(std::initializer_list<int> indexes,
+    EntryType type = EntryType::InsertedMany,
+    const char* call = "X")
 {
     QByteArray out;
-    out.append(static_cast<char>(EntryType::InsertedMany));
+    out.append(static_cast<char>(type));
     const auto put32 = [&out](std::uint32_t v) {
         for (int i = 0; i < 4; ++i)
             out.append(static_cast<char>((v >> (8 * i)) & 0xff));
@@ -134,7 +137,7 @@ QByteArray insertedMany(std::initializer_list<int> indexes)
     put32(static_cast<std::uint32_t>(indexes.size()));
     for (int index : indexes) {
         put32(static_cast<std::uint32_t>(index));
-        JournalCodec::putRecord(out, qso("X"));
+        JournalCodec::putRecord(out, qso(call));
     }
     return out;
 }
@@ -142,10 +145,16 @@ QByteArray insertedMany(std::initializer_list<int> indexes)
 TEST(JournalReader, RecordsPutBackInOneEntryStandAtTheirIndexes)
 {
     // The sample ends with UA3AAA alone; three records come back around it.
-    const QByteArray bytes = withEntry(insertedMany({ 0, 2, 3 })).chopped(17);
+    const QByteArray bytes = withEntry(manyRecords({ 0, 2, 3 })).chopped(17);
     const JournalReader::Result r = JournalReader::read(bytes, noFile);
     EXPECT_EQ(r.tornBytes, 0);
     EXPECT_EQ(calls(r.records), QStringList({ "X", "UA3AAA", "X", "X" }));
+    // Two of them replaced in one entry.
+    Journal j = sample();
+    j.add(manyRecords({ 0, 2, 3 }), {});
+    j.add(manyRecords({ 1, 3 }, EntryType::ReplacedMany, "Y"), {});
+    EXPECT_EQ(
+        calls(JournalReader::read(j.bytes, noFile).records), QStringList({ "X", "Y", "X", "Y" }));
     // Torn anywhere inside, the entry is lost whole.
     const JournalReader::Result torn = JournalReader::read(bytes.chopped(3), noFile);
     EXPECT_GT(torn.tornBytes, 0);
@@ -185,12 +194,20 @@ const Damage kDamage[] = {
         QStringLiteral("Entry 7 of the journal does not read") },
     { "put_back_out_of_order",
         [](const Journal&) {
-            return withEntry(insertedMany({ 1, 0 }));
+            return withEntry(manyRecords({ 1, 0 }));
         },
+        QStringLiteral("Entry 7 of the journal does not read") },
+    { "replaced_out_of_order",
+        [](const Journal&) {
+            return withEntry(manyRecords({ 0, 0 }, EntryType::ReplacedMany));
+        },
+        QStringLiteral("Entry 7 of the journal does not read") },
+    { "replaced_outside_the_log",
+        [](const Journal&) { return withEntry(manyRecords({ 1 }, EntryType::ReplacedMany)); },
         QStringLiteral("Entry 7 of the journal does not read") },
     { "put_back_past_the_end",
         [](const Journal&) {
-            return withEntry(insertedMany({ 0, 3 }));
+            return withEntry(manyRecords({ 0, 3 }));
         },
         QStringLiteral("Entry 7 of the journal does not read") },
     { "unknown_kind", [](const Journal&) { return withEntry(QByteArray("\x63", 1)); },

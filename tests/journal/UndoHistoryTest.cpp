@@ -113,6 +113,15 @@ const UndoCase kCases[] = {
                 importedQso(QStringLiteral("UR5BBB")), importedQso(QStringLiteral("UR5CCC")) }));
         },
         Kind::Import, 5, 3, {}, 4 },
+    { "times filled in",
+        [](LogDocument& d) {
+            std::vector<QsoRecord> records { d.table().record(1), d.table().record(3) };
+            records[0].setText(Field::Time, QStringLiteral("12:05"));
+            records[1].setText(Field::Time, QStringLiteral("12:15"));
+            d.history().nameNextChange(Kind::FillTimes);
+            d.table().replaceRecordsAt({ 1, 3 }, std::move(records));
+        },
+        Kind::FillTimes, 1, 2, {}, 1 },
     { "a merge",
         [](LogDocument& d) {
             d.history().nameNextChange(Kind::Merge);

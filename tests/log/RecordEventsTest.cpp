@@ -191,7 +191,12 @@ TEST_F(RecordEventsTest, AReplayOfTheEventsGivesTheLogAfterEveryStep)
             },
             { "replaced all" } },
         { "a record put in the place of another (an undone edit)",
-            [&] { table.replaceRecord(3, qso("Z")); }, { "replaced 3" } },
+            [&] { table.replaceRecordsAt({ 3 }, { qso("Z") }); }, { "replaced 3" } },
+        { "several put in the places of others: an observer that does not follow it hears each",
+            [&] {
+                table.replaceRecordsAt({ 0, 4 }, { qso("Y1"), qso("Y2") });
+            },
+            { "replaced 0", "replaced 4" } },
         { "emptied", [&] { table.emptyTable(); }, { "emptied" } },
         { "a bulk change that changes nothing is no event",
             [&] { WorkingTable::BulkChange bulk(table); }, {} },
@@ -329,5 +334,5 @@ TEST_F(RecordEventsTest, RecordsPutBackStandAtTheirIndexesInOneEvent)
     EXPECT_EQ(table.recordCount(), 7);
     ASSERT_TRUE(table.append());
     EXPECT_THROW(table.insertRecords({ 0 }, { qso("X") }), std::logic_error);
-    EXPECT_THROW(table.replaceRecord(0, qso("X")), std::logic_error);
+    EXPECT_THROW(table.replaceRecordsAt({ 0 }, { qso("X") }), std::logic_error);
 }
