@@ -173,7 +173,7 @@ int main(int argc, char* argv[])
                     "%lld points\n",
             static_cast<long long>(timer.elapsed()),
             static_cast<long>((std::clock() - cpuStart) * 1000 / CLOCKS_PER_SEC),
-            static_cast<long long>(stats.tally.total(1)));
+            static_cast<long long>(stats.bands.front().tally.total(1)));
     }
     const OnePass once = timeOnePass(source, station, runs);
     LiveFigures live(source, station);

@@ -192,7 +192,7 @@ void ExportCommands::aExportEDIExecute()
     const QsoDateRange range = QsoDateRange::of(records);
     const StationData station = m_services.station();
     // The checks come before the dialog: a log they refuse is not worth its questions.
-    EdiStatistics::of(records, station.locator);
+    const EdiStatistics statistics = EdiStatistics::of(records, station.locator);
 
     TExportEDI dialog(
         dialogContext(station, m_services.settings().ediFormatUrl, &EdiWriter::fileName),
@@ -202,10 +202,11 @@ void ExportCommands::aExportEDIExecute()
         return;
 
     const EdiOptions options = dialog.options();
-    const QString path = EdiWriter::fileName(targetPath(dialog.fileName()));
-    AtomicFileWriter file(path);
-    EdiWriter::write(file, records, table.codePage(), table.regionalSettings(), station, options);
-    file.commit();
-    if (options.openFileAfterExport)
-        m_services.desktop.openFile(path);
+    const QStringList paths = EdiWriter::bandFileNames(targetPath(dialog.fileName()), statistics);
+    EdiWriter::writeBandFiles(
+        paths, records, table.codePage(), table.regionalSettings(), station, options, statistics);
+    if (options.openFileAfterExport) {
+        for (const QString& path : paths)
+            m_services.desktop.openFile(path);
+    }
 }

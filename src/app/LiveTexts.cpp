@@ -61,9 +61,11 @@ QString hint(const MessageTexts& texts,
         parts << fill(texts.message(QStringLiteral("lbLiveDistance")),
             { locator, QString::number(static_cast<qint64>(assessment.km)),
                 QString::number(assessment.distancePoints) });
-        parts << fill(texts.message(assessment.newSquare ? QStringLiteral("lbLiveNewSquare")
-                                                         : QStringLiteral("lbLiveKnownSquare")),
-            { ediSquare(locator).toUpper() });
+        // A duplicate opens no square, whether it was worked before or not.
+        if (assessment.earlierSameCall < 0)
+            parts << fill(texts.message(assessment.newSquare ? QStringLiteral("lbLiveNewSquare")
+                                                             : QStringLiteral("lbLiveKnownSquare")),
+                { ediSquare(locator).toUpper() });
     } else if (!locator.isEmpty() && figures.scores()) {
         parts << fill(texts.message(QStringLiteral("lbLiveBadLocator")), { locator });
     }
@@ -84,8 +86,6 @@ namespace {
             return QStringLiteral("lbProblemLocatorMissing");
         case Kind::LocatorUnusable:
             return QStringLiteral("lbProblemLocatorUnusable");
-        case Kind::MixedBands:
-            return QStringLiteral("lbProblemMixedBands");
         case Kind::BandNotForEdi:
             return QStringLiteral("lbProblemBandNotForEdi");
         case Kind::TimeUnreadable:

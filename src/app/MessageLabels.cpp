@@ -140,8 +140,6 @@ const QList<std::pair<QString, QString>>& MessageLabels::liveTexts()
         { QStringLiteral("lbProblemLocatorMissing"), QStringLiteral("no locator") },
         { QStringLiteral("lbProblemLocatorUnusable"),
             QStringLiteral("locator '%1' is not a six-character locator") },
-        { QStringLiteral("lbProblemMixedBands"),
-            QStringLiteral("band %1 follows band %2 of QSO %3") },
         { QStringLiteral("lbProblemBandNotForEdi"),
             QStringLiteral("band %1 cannot be written as an EDI band (%2)") },
         { QStringLiteral("lbProblemTimeUnreadable"), QStringLiteral("time '%1' cannot be read") },

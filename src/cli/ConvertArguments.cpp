@@ -61,7 +61,7 @@ const CommandName kCommands[] = {
     { Command::Cabrillo, "cabrillo", "LOG.csv --template NAME [options] [-o OUT.cbr]",
         "write the log as a Cabrillo file" },
     { Command::Edi, "edi", "LOG.csv [options] [-o OUT.edi]",
-        "write a one-band log as an EDI (REG1TEST) file" },
+        "write the log as EDI (REG1TEST) files, one for each band" },
     { Command::Check, "check", "LOG.csv [options]",
         "list what an export would stop on or a contest robot would reject" },
     { Command::Import, "import", "IN.adi LOG.csv [options] [-o OUT.csv]",

@@ -350,15 +350,16 @@ void Converter::writeEdi(const QsoSource& records)
     options.end = m_request.to ? m_request.to->date() : range.latest.date();
     options.openFileAfterExport = false;
 
-    const QString path = EdiWriter::fileName(outputPath(QStringLiteral("edi")));
-    refuseToClobber(path);
+    const QString chosen = outputPath(QStringLiteral("edi"));
     // The checks come first: a log they refuse leaves nothing behind, not even a folder.
     const EdiStatistics statistics = EdiStatistics::of(records, m_station.locator);
-    AtomicFileWriter file(path);
-    EdiWriter::write(
-        file, records, m_document->codePage(), m_regional, m_station, options, statistics);
-    file.commit();
-    reportWritten(path, records.size());
+    const QStringList paths = EdiWriter::bandFileNames(chosen, statistics);
+    for (const QString& path : paths)
+        refuseToClobber(path);
+    EdiWriter::writeBandFiles(
+        paths, records, m_document->codePage(), m_regional, m_station, options, statistics);
+    for (std::size_t band = 0; band < statistics.bands.size(); ++band)
+        reportWritten(paths.at(static_cast<qsizetype>(band)), statistics.bands[band].qsoCount);
 }
 
 int Converter::check(const QsoSource& records)

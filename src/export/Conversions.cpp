@@ -76,7 +76,7 @@ QString CabrilloFrequency(QStringView bandLabel)
     return band ? QString::fromLatin1(band->cabrilloFrequency) : QString();
 }
 
-QString EdiBandText(QStringView bandLabel, QChar decimalSeparator)
+QString EdiBandText(QStringView bandLabel)
 {
     const std::optional<int> megahertz = parseStrictInt(bandLabel);
     if (!megahertz) {
@@ -89,7 +89,7 @@ QString EdiBandText(QStringView bandLabel, QChar decimalSeparator)
     if (*megahertz <= 432)
         return prefix + bandLabel.toString() + QStringLiteral(" MHz");
     QString gigahertz = QString::number(*megahertz / 1000.0, 'g', 15);
-    gigahertz.replace(u'.', decimalSeparator);
+    gigahertz.replace(u'.', u',');
     return prefix + gigahertz + QStringLiteral(" GHz");
 }
 

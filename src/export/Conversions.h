@@ -21,9 +21,10 @@ QString AdifBandName(QStringView bandLabel);
 // label without one.
 QString CabrilloFrequency(QStringView bandLabel);
 // The whole "PBand=" line of a REG1TEST header. Up to 432 MHz the label in megahertz (430 is
-// written as the 432 band); above it gigahertz with up to 15 significant digits and the given
-// decimal separator. Throws AppError when the label is not a whole number.
-QString EdiBandText(QStringView bandLabel, QChar decimalSeparator);
+// written as the 432 band); above it gigahertz with up to 15 significant digits and a decimal
+// comma ("1,3 GHz"), as the format and every program write it on any computer. Throws AppError
+// when the label is not a whole number.
+QString EdiBandText(QStringView bandLabel);
 // Cabrillo mode of a mode ("SSB" -> "PH"); empty for a mode without one.
 QString CabrilloMode(QStringView mode);
 std::string_view cabrilloModeOf(std::string_view utf8Mode);

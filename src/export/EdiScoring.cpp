@@ -30,24 +30,16 @@ double haversine(double radians)
 
 double toRadians(double degrees) { return degrees * 3.14159265358979323846 / 180; }
 
-// A large square typed with its letters in either case: its place on the globe and the case of
-// each of its two letters, 0 to kTypedSquares - 1; -1 for any other square.
-constexpr int kTypedSquares = kLargeSquares * 4;
-
-int typedSquareIndex(std::string_view locator)
-{
-    const int place = largeSquarePlace(locator, true);
-    if (place < 0)
-        return -1;
-    return place * 4 + (locator[0] >= 'a' ? 2 : 0) + (locator[1] >= 'a' ? 1 : 0);
-}
-
-// Calls compared without regard to case, for a pass over a whole log: a key of up to 15 ASCII
-// characters is held in two words (its length in the last byte, so no key is all zero) in an
-// open-addressed table made for the whole log, one probe where a text key takes several.
+// Calls compared without regard to case, for a pass over a whole log: a key of up to 14 ASCII
+// characters and its band is held in two words (the band in the next to last byte, the length in
+// the last, so no key is all zero) in an open-addressed table made for the whole log, one probe
+// where a text key takes several.
 class ShortCallSet
 {
 public:
+    static constexpr std::size_t kLongest = 14;
+    static constexpr int kBands = 255;
+
     explicit ShortCallSet(std::size_t expected)
     {
         std::size_t capacity = 16;
@@ -57,10 +49,11 @@ public:
         m_mask = capacity - 1;
     }
 
-    // Folds an ASCII key of up to 15 characters into its words; false for any other.
-    static bool pack(std::string_view key, std::uint64_t (&words)[2])
+    // Folds an ASCII key of up to 14 characters on one of the first 255 bands into its words;
+    // false for any other.
+    static bool pack(std::string_view key, int band, std::uint64_t (&words)[2])
     {
-        if (key.size() > 15)
+        if (key.size() > kLongest || band < 0 || band >= kBands)
             return false;
         unsigned char bytes[16] = {};
         for (std::size_t i = 0; i < key.size(); ++i) {
@@ -69,6 +62,7 @@ public:
                 return false;
             bytes[i] = (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c;
         }
+        bytes[14] = static_cast<unsigned char>(band + 1);
         bytes[15] = static_cast<unsigned char>(key.size() + 1);
         std::memcpy(words, bytes, sizeof bytes);
         return true;
@@ -265,7 +259,7 @@ QString EdiMarks::duplicateMark(QStringView call) const
 
 QString EdiMarks::NewSquareMark(QStringView square) const
 {
-    return m_squares.contains(ediSquareKey(square, false)) ? QString() : QStringLiteral("N");
+    return m_squares.contains(ediSquareKey(square, true)) ? QString() : QStringLiteral("N");
 }
 
 bool EdiMarks::isDuplicate(std::string_view call) const
@@ -275,32 +269,32 @@ bool EdiMarks::isDuplicate(std::string_view call) const
 
 bool EdiMarks::isNewSquare(std::string_view locator) const
 {
-    return !m_squares.contains(ediSquareKey(locator, false));
+    return !m_squares.contains(ediSquareKey(locator, true));
 }
 
 void EdiMarks::add(QStringView call, QStringView locator)
 {
     m_calls.add(ediCallKeyUtf8(Utf8Text::view(call.toUtf8())));
-    m_squares.add(ediSquareKey(locator, false));
+    m_squares.add(ediSquareKey(locator, true));
 }
 
 void EdiMarks::add(std::string_view call, std::string_view locator)
 {
     m_calls.add(ediCallKeyUtf8(call));
-    m_squares.add(ediSquareKey(locator, false));
+    m_squares.add(ediSquareKey(locator, true));
 }
 
 std::pair<bool, bool> EdiMarks::markAndAdd(std::string_view call, std::string_view locator)
 {
     const bool duplicate = m_calls.add(ediCallKeyUtf8(call)) > 0;
-    const bool newSquare = m_squares.add(ediSquareKey(locator, false)) == 0;
+    const bool newSquare = !duplicate && m_squares.add(ediSquareKey(locator, true)) == 0;
     return { duplicate, newSquare };
 }
 
 void EdiMarks::remove(QStringView call, QStringView locator)
 {
     m_calls.take(ediCallKeyUtf8(Utf8Text::view(call.toUtf8())));
-    m_squares.take(ediSquareKey(locator, false));
+    m_squares.take(ediSquareKey(locator, true));
 }
 
 void EdiMarks::clear()
@@ -309,22 +303,28 @@ void EdiMarks::clear()
     m_squares = {};
 }
 
-std::vector<std::uint8_t> EdiMarks::ofLog(const QsoSource& records)
+std::vector<std::uint8_t> EdiMarks::duplicatesOfLog(const QsoSource& records)
 {
-    // Squares as typed are compared exactly: a square of the usual shape is looked up by its
-    // place and the case of its letters instead of by its text; any other by its text. Short
-    // calls go to a table of their own, the others (and calls whose folding is not plain
-    // ASCII) by their folded text.
-    std::vector<std::uint8_t> seenSquare(kTypedSquares, 0);
-    Counted otherSquares;
+    // Short calls go to a table of their own, the others (calls whose folding is not plain
+    // ASCII, and those of a log with more bands than the table tells apart) by their band and
+    // folded text.
     ShortCallSet shortCalls(static_cast<std::size_t>(records.size()));
     Counted otherCalls;
+    std::vector<std::string_view> bands;
+    const auto bandOf = [&bands](std::string_view label) {
+        const auto found = std::find(bands.begin(), bands.end(), label);
+        if (found != bands.end())
+            return static_cast<int>(found - bands.begin());
+        bands.push_back(label);
+        return static_cast<int>(bands.size()) - 1;
+    };
     std::vector<std::uint8_t> marks(static_cast<std::size_t>(records.size()), 0);
     // A few calls are packed and their slots fetched before the first of them is added.
     constexpr int kAhead = 16;
     struct Packed
     {
         bool isShort = false;
+        int band = 0;
         std::uint64_t words[2] = { 0, 0 };
         std::uint64_t hash = 0;
     };
@@ -333,36 +333,32 @@ std::vector<std::uint8_t> EdiMarks::ofLog(const QsoSource& records)
         const int end = std::min(records.size(), begin + kAhead);
         for (int i = begin; i < end; ++i) {
             Packed& p = packed[i - begin];
-            p.isShort = ShortCallSet::pack(records.at(i).textUtf8(Field::Call), p.words);
+            const QsoRecord& record = records.at(i);
+            p.band = bandOf(record.textUtf8(Field::Band));
+            p.isShort = ShortCallSet::pack(record.textUtf8(Field::Call), p.band, p.words);
             if (p.isShort) {
                 p.hash = ShortCallSet::hash(p.words);
                 shortCalls.prefetch(p.hash);
             }
         }
         for (int i = begin; i < end; ++i) {
-            const QsoRecord& record = records.at(i);
             Packed& p = packed[i - begin];
             bool duplicate = false;
             if (p.isShort) {
                 duplicate = shortCalls.add(p.words, p.hash);
             } else {
-                const std::string key = ediCallKeyUtf8(record.textUtf8(Field::Call));
-                duplicate = ShortCallSet::pack(key, p.words)
-                    ? shortCalls.add(p.words, ShortCallSet::hash(p.words))
-                    : otherCalls.add(key) > 0;
+                const std::string key = ediCallKeyUtf8(records.at(i).textUtf8(Field::Call));
+                if (ShortCallSet::pack(key, p.band, p.words)) {
+                    duplicate = shortCalls.add(p.words, ShortCallSet::hash(p.words));
+                } else {
+                    std::string banded;
+                    banded.reserve(key.size() + 4);
+                    banded.append(reinterpret_cast<const char*>(&p.band), sizeof p.band);
+                    banded += key;
+                    duplicate = otherCalls.add(banded) > 0;
+                }
             }
-            std::uint8_t mark = duplicate ? Duplicate : 0;
-            const std::string_view locator = record.textUtf8(Field::GridSquare);
-            const int square = typedSquareIndex(locator);
-            if (square >= 0) {
-                std::uint8_t& seen = seenSquare[static_cast<std::size_t>(square)];
-                if (!seen)
-                    mark |= NewSquare;
-                seen = 1;
-            } else if (otherSquares.add(ediSquareKey(locator, false)) == 0) {
-                mark |= NewSquare;
-            }
-            marks[static_cast<std::size_t>(i)] = mark;
+            marks[static_cast<std::size_t>(i)] = duplicate ? Duplicate : 0;
         }
     }
     return marks;

@@ -62,7 +62,7 @@ inline qint64 ediQsoPoints(int distancePoints, int bandFactor)
 inline QString ediSquare(QStringView locator) { return locator.left(4).toString(); }
 
 // The key two QSOs share when their large squares are the same: the first four characters,
-// turned into capitals when asked (the square count) or as they are (the new-square mark).
+// turned into capitals when asked (the square count and the new-square mark) or as they are.
 std::string ediSquareKey(QStringView locator, bool capitals);
 std::string ediSquareKey(std::string_view locator, bool capitals);
 
@@ -71,20 +71,22 @@ inline QString ediCallKey(QStringView call) { return call.toString().toCaseFolde
 // The same of a UTF-8 call, as UTF-8; an ASCII call is folded without a QString.
 std::string ediCallKeyUtf8(std::string_view call);
 
-// The marks of a QSO line, from the QSOs before it: "D" when an earlier QSO has the same call
-// (compared without regard to case), "N" when no earlier QSO's locator starts with the same
-// four characters (compared with case, so "ko50" and "KO50" are both new).
+// The marks of a QSO line, from the QSOs before it on its band: "D" when an earlier QSO has the
+// same call (compared without regard to case); "N" when the QSO is no duplicate and no earlier
+// QSO that is none starts its locator with the same four characters (compared without regard to
+// case, as the square count compares them, so "ko50" after "KO50" is not new).
 class QsoSource;
 
 class EdiMarks
 {
 public:
-    // The marks of every QSO line of a log, in one pass from the first record to the last.
     enum Mark : std::uint8_t {
         Duplicate = 1,
         NewSquare = 2,
     };
-    static std::vector<std::uint8_t> ofLog(const QsoSource& records);
+    // The Duplicate bit of every QSO line of a log, in one pass from the first record to the
+    // last: a call counts as worked before only on the same band (the label byte for byte).
+    static std::vector<std::uint8_t> duplicatesOfLog(const QsoSource& records);
 
     QString duplicateMark(QStringView call) const;
     QString NewSquareMark(QStringView square) const;
@@ -99,7 +101,7 @@ public:
     void clear();
 
     // The marks of the next QSO line (duplicate, new square), then the QSO joins the earlier
-    // ones: what isDuplicate, isNewSquare and add do, looking each key up once.
+    // ones; a duplicate adds no square, as it claims none.
     std::pair<bool, bool> markAndAdd(std::string_view call, std::string_view locator);
     // Room for this many calls, so that a long log does not grow the table step by step.
     void reserve(int qsos)

@@ -1,9 +1,16 @@
 #include "EdiStatistics.h"
 
 #include "AppError.h"
+#include "Conversions.h"
 #include "Locator.h"
 #include "QsoSource.h"
 #include "Utf8Text.h"
+
+#include <algorithm>
+#include <exception>
+#include <optional>
+#include <system_error>
+#include <thread>
 
 namespace EdiMessages {
 
@@ -28,18 +35,27 @@ QString unusableStationLocator(const QString& locator)
         .arg(locator);
 }
 
-QString mixedBands(const QString& previous, const QString& next)
+QString bandNotForEdi(int recordNumber, const QString& band)
 {
-    return QString::fromUtf8("Обнаружены разные диапазоны %1 - %2").arg(previous, next);
+    return QString::fromUtf8("Диапазон %1 нельзя записать в EDI, строка %2")
+        .arg(band)
+        .arg(recordNumber);
 }
 
 } // namespace EdiMessages
 
 namespace {
 
-// The first pass; with `firstMixed` it also notes the first record whose band differs from the
-// one before it (0 when none does), so the band check needs no pass of its own.
-EdiStatistics collect(const QsoSource& records, const QString& stationLocator, int* firstMixed)
+// What the pass over the records finds before the totals are summed: each record's band and
+// distance points.
+struct FirstPass
+{
+    std::vector<int> bandOf;
+    std::vector<int> points;
+    std::vector<EdiBand> bands;
+};
+
+FirstPass checkAndMeasure(const QsoSource& records, const QString& stationLocator)
 {
     // Without a usable station locator no distance means anything.
     if (stationLocator.isEmpty())
@@ -47,12 +63,13 @@ EdiStatistics collect(const QsoSource& records, const QString& stationLocator, i
     if (!isUsableLocator(stationLocator))
         throw AppError(EdiMessages::unusableStationLocator(stationLocator));
 
-    EdiStatistics stats;
-    // Read once, first to last: the tally needs no texts beyond the longest QSO's.
-    stats.tally = EdiTally(EdiTally::FindEarliest());
-    stats.qsoCount = records.size();
+    FirstPass pass;
+    const auto count = static_cast<std::size_t>(records.size());
+    pass.bandOf.resize(count);
+    pass.points.resize(count);
     const EdiDistance distance(stationLocator);
-    std::string_view previousBand;
+    std::vector<std::string_view> labels;
+    int lastBand = -1;
     for (int i = 0; i < records.size(); ++i) {
         const QsoRecord& record = records.at(i);
         const std::string_view locator = record.textUtf8(Field::GridSquare);
@@ -60,47 +77,98 @@ EdiStatistics collect(const QsoSource& records, const QString& stationLocator, i
             throw AppError(EdiMessages::missingLocator(i + 1));
         if (!isUsableLocatorUtf8(locator))
             throw AppError(EdiMessages::unusableLocator(i + 1, Utf8Text::toQString(locator)));
-        stats.tally.add(record.textUtf8(Field::Call), locator, distance.points(locator), i);
-        if (firstMixed && *firstMixed == 0) {
-            const std::string_view band = record.textUtf8(Field::Band);
-            if (i > 0 && band != previousBand)
-                *firstMixed = i;
-            previousBand = band;
+        const std::string_view label = record.textUtf8(Field::Band);
+        // Most records share the band of the one before.
+        if (lastBand < 0 || labels[static_cast<std::size_t>(lastBand)] != label) {
+            const auto found = std::find(labels.begin(), labels.end(), label);
+            lastBand = static_cast<int>(found - labels.begin());
+            if (found == labels.end()) {
+                labels.push_back(label);
+                pass.bands.push_back(EdiBand {
+                    Utf8Text::toQString(label), i, 0, EdiTally(EdiTally::FindEarliest()) });
+            }
         }
+        pass.bandOf[static_cast<std::size_t>(i)] = lastBand;
+        pass.points[static_cast<std::size_t>(i)] = distance.points(locator);
     }
-    if (records.size() > 0)
-        stats.band = records.at(0).text(Field::Band);
-    return stats;
+    return pass;
 }
 
-void throwMixedBands(const QsoSource& records, int index)
+// The totals of each band over its QSOs that are no duplicates; a QSO that opens a square of
+// its band gets its "N".
+EdiStatistics sum(const QsoSource& records, FirstPass pass, std::vector<std::uint8_t> marks)
 {
-    throw AppError(EdiMessages::mixedBands(
-        records.at(index - 1).text(Field::Band), records.at(index).text(Field::Band)));
+    EdiStatistics stats;
+    stats.qsoCount = records.size();
+    stats.bands = std::move(pass.bands);
+    if (stats.bands.empty())
+        stats.bands.push_back(EdiBand { QString(), 0, 0, EdiTally(EdiTally::FindEarliest()) });
+    for (int i = 0; i < records.size(); ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        EdiBand& band = stats.bands[static_cast<std::size_t>(pass.bandOf[at])];
+        ++band.qsoCount;
+        if (marks[at] & EdiMarks::Duplicate)
+            continue;
+        const QsoRecord& record = records.at(i);
+        const int squaresBefore = band.tally.squareCount();
+        band.tally.add(
+            record.textUtf8(Field::Call), record.textUtf8(Field::GridSquare), pass.points[at], i);
+        if (band.tally.squareCount() > squaresBefore)
+            marks[at] |= EdiMarks::NewSquare;
+    }
+    stats.bandOf = std::move(pass.bandOf);
+    stats.marks = std::move(marks);
+    return stats;
 }
 
 } // namespace
 
 EdiStatistics CollectEdiStatistics(const QsoSource& records, const QString& stationLocator)
 {
-    return collect(records, stationLocator, nullptr);
+    // The calls of a long log are looked up on a second core while the locators are checked
+    // and measured on this one.
+    std::vector<std::uint8_t> marks;
+    std::exception_ptr marksFailed;
+    std::optional<FirstPass> pass;
+    {
+        std::jthread second;
+        try {
+            second = std::jthread([&] {
+                try {
+                    marks = EdiMarks::duplicatesOfLog(records);
+                } catch (...) {
+                    marksFailed = std::current_exception();
+                }
+            });
+        } catch (const std::system_error&) {
+            // No second thread to be had: the calls follow on this one.
+        }
+        pass = checkAndMeasure(records, stationLocator);
+        if (!second.joinable())
+            marks = EdiMarks::duplicatesOfLog(records);
+    }
+    if (marksFailed)
+        std::rethrow_exception(marksFailed);
+    return sum(records, std::move(*pass), std::move(marks));
 }
 
-void checkEdiBands(const QsoSource& records)
+void checkEdiBands(const EdiStatistics& statistics, const QsoSource& records)
 {
-    for (int i = 1; i < records.size(); ++i) {
-        if (records.at(i).textUtf8(Field::Band) != records.at(i - 1).textUtf8(Field::Band))
-            throwMixedBands(records, i);
+    for (const EdiBand& band : statistics.bands) {
+        if (band.qsoCount == 0)
+            continue;
+        try {
+            EdiBandText(band.label);
+        } catch (const AppError&) {
+            throw AppError(EdiMessages::bandNotForEdi(
+                band.firstRecord + 1, records.at(band.firstRecord).text(Field::Band)));
+        }
     }
 }
 
 EdiStatistics EdiStatistics::of(const QsoSource& records, const QString& stationLocator)
 {
-    // The bands are checked in the same pass; their message still comes only after every
-    // locator has passed, as the checks come one after the other.
-    int firstMixed = 0;
-    EdiStatistics stats = collect(records, stationLocator, &firstMixed);
-    if (firstMixed > 0)
-        throwMixedBands(records, firstMixed);
+    EdiStatistics stats = CollectEdiStatistics(records, stationLocator);
+    checkEdiBands(stats, records);
     return stats;
 }

@@ -1,6 +1,7 @@
 #include "EdiWriter.h"
 
 #include "AppError.h"
+#include "AtomicFileWriter.h"
 #include "Conversions.h"
 #include "DateTime.h"
 #include "DateTimeText.h"
@@ -12,8 +13,7 @@
 #include "Utf8Text.h"
 
 #include <algorithm>
-#include <exception>
-#include <thread>
+#include <memory>
 
 namespace {
 
@@ -38,29 +38,30 @@ EdiWriter::EdiWriter(ByteSink& sink,
     const RegionalSettings& regional,
     const StationData& station,
     const EdiOptions& options,
-    const EdiStatistics& statistics)
+    const EdiStatistics& statistics,
+    int band)
     : m_lines(sink, codePage)
     , m_regional(regional)
     , m_station(station)
     , m_options(options)
     , m_statistics(statistics)
+    , m_band(band)
     , m_distance(station.locator)
     , m_qsoDate(QStringLiteral("yyMMdd"))
     , m_qsoTime(QStringLiteral("HHmm"))
 {
 }
 
-QStringList EdiWriter::headerLines(const StationData& station,
-    const EdiOptions& options,
-    const EdiStatistics& statistics,
-    QChar decimalSeparator)
+QStringList EdiWriter::headerLines(
+    const StationData& station, const EdiOptions& options, const EdiBand& band)
 {
-    const QString total = QString::number(statistics.tally.total(options.bandFactor));
-    const std::optional<EdiOdx> odx = statistics.tally.odx();
+    const QString total = QString::number(band.tally.total(options.bandFactor));
+    // The longest QSO's distance in whole kilometres: its distance points less the 1 added.
+    const std::optional<EdiOdx> odx = band.tally.odx();
     const QString odxText = odx
-        ? odx->call + u';' + odx->locator + u';' + QString::number(odx->distancePoints)
+        ? odx->call + u';' + odx->locator + u';' + QString::number(odx->distancePoints - 1)
         : QStringLiteral(";;");
-    const QString count = QString::number(statistics.qsoCount);
+    const QString count = QString::number(band.qsoCount);
 
     return QStringList {
         QStringLiteral("[REG1TEST;1]"),
@@ -72,7 +73,7 @@ QStringList EdiWriter::headerLines(const StationData& station,
         QStringLiteral("PAdr1=") + station.address,
         QStringLiteral("PAdr2="),
         QStringLiteral("PSect=") + options.category,
-        EdiBandText(statistics.band, decimalSeparator),
+        EdiBandText(band.label),
         QStringLiteral("PClub="),
         QStringLiteral("RName=") + station.name,
         QStringLiteral("RCall=") + station.call,
@@ -90,9 +91,10 @@ QStringList EdiWriter::headerLines(const StationData& station,
         QStringLiteral("SRXEq="),
         QStringLiteral("SAnte="),
         QStringLiteral("SAntH="),
-        QStringLiteral("CQSOs=") + count + u';' + QString::number(options.bandFactor),
+        QStringLiteral("CQSOs=") + QString::number(band.tally.qsoCount()) + u';'
+            + QString::number(options.bandFactor),
         QStringLiteral("CQSOP=") + total,
-        QStringLiteral("CWWLs=") + QString::number(statistics.tally.squareCount())
+        QStringLiteral("CWWLs=") + QString::number(band.tally.squareCount())
             + QStringLiteral(";0;1"),
         QStringLiteral("CWWLB="),
         QStringLiteral("CExcs=;;;"),
@@ -128,7 +130,7 @@ QStringList EdiWriter::headerLines(const StationData& station,
 void EdiWriter::start()
 {
     for (const QString& line :
-        headerLines(m_station, m_options, m_statistics, m_regional.decimalSeparator))
+        headerLines(m_station, m_options, m_statistics.bands[static_cast<std::size_t>(m_band)]))
         m_lines.writeLine(line);
 }
 
@@ -186,7 +188,10 @@ void EdiWriter::appendQsoLine(
 {
     const QDate date = record.dateTime(Field::Date).value_or(DateTime()).date();
     const std::string_view locator = record.textUtf8(Field::GridSquare);
-    const qint64 points = ediQsoPoints(m_distance.points(locator), m_options.bandFactor);
+    // A duplicate claims nothing.
+    const qint64 points = (marks & EdiMarks::Duplicate)
+        ? 0
+        : ediQsoPoints(m_distance.points(locator), m_options.bandFactor);
 
     m_qsoDate.append(line, date);
     line += ';';
@@ -217,12 +222,11 @@ void EdiWriter::appendQsoLine(
 
 void EdiWriter::writeRecord(const QsoRecord& record)
 {
-    const QTime time = qsoTime(record, ++m_recordNumber);
-    const auto [duplicate, newSquare]
-        = m_marks.markAndAdd(record.textUtf8(Field::Call), record.textUtf8(Field::GridSquare));
-    appendQsoLine(m_lines.line(), record, time,
-        static_cast<std::uint8_t>(
-            (duplicate ? EdiMarks::Duplicate : 0) | (newSquare ? EdiMarks::NewSquare : 0)));
+    const auto at = static_cast<std::size_t>(m_recordIndex++);
+    if (m_statistics.bandOf[at] != m_band)
+        return;
+    const QTime time = qsoTime(record, m_recordIndex);
+    appendQsoLine(m_lines.line(), record, time, m_statistics.marks[at]);
     m_lines.endLine();
 }
 
@@ -239,25 +243,11 @@ void EdiWriter::write(ByteSink& sink,
     const StationData& station,
     const EdiOptions& options)
 {
-    // The marks of the QSO lines are made on the second core while the checks and the totals,
-    // which the header needs first, are made on this one.
-    std::vector<std::uint8_t> marks;
-    std::exception_ptr marksFailed;
-    std::optional<EdiStatistics> statistics;
-    {
-        std::jthread second([&] {
-            try {
-                marks = EdiMarks::ofLog(records);
-            } catch (...) {
-                marksFailed = std::current_exception();
-            }
-        });
-        statistics = EdiStatistics::of(records, station.locator);
-    }
-    if (marksFailed)
-        std::rethrow_exception(marksFailed);
-    EdiWriter writer(sink, codePage, regional, station, options, *statistics);
-    writer.writeLog(sink, codePage, records, marks);
+    const EdiStatistics statistics = EdiStatistics::of(records, station.locator);
+    if (statistics.bands.size() > 1)
+        throw AppError(QStringLiteral("The log has QSOs on %1 bands; each is a file of its own")
+                           .arg(statistics.bands.size()));
+    write(sink, records, codePage, regional, station, options, statistics, 0);
 }
 
 void EdiWriter::write(ByteSink& sink,
@@ -266,16 +256,14 @@ void EdiWriter::write(ByteSink& sink,
     const RegionalSettings& regional,
     const StationData& station,
     const EdiOptions& options,
-    const EdiStatistics& statistics)
+    const EdiStatistics& statistics,
+    int band)
 {
-    EdiWriter writer(sink, codePage, regional, station, options, statistics);
-    writer.writeLog(sink, codePage, records, EdiMarks::ofLog(records));
+    EdiWriter writer(sink, codePage, regional, station, options, statistics, band);
+    writer.writeLog(sink, codePage, records);
 }
 
-void EdiWriter::writeLog(ByteSink& sink,
-    const CodePage& codePage,
-    const QsoSource& records,
-    const std::vector<std::uint8_t>& marks)
+void EdiWriter::writeLog(ByteSink& sink, const CodePage& codePage, const QsoSource& records)
 {
     start();
     m_lines.finish();
@@ -285,6 +273,8 @@ void EdiWriter::writeLog(ByteSink& sink,
     LineEncoder encoders[2] = { LineEncoder(codePage), LineEncoder(codePage) };
     const int count = records.size();
     const int blocks = (count + kBlockRecords - 1) / kBlockRecords;
+    const std::vector<int>& bandOf = m_statistics.bandOf;
+    const std::vector<std::uint8_t>& marks = m_statistics.marks;
     OrderedBlocks::run<std::string>(
         blocks,
         [&](int worker, int block, std::string& out) {
@@ -292,10 +282,12 @@ void EdiWriter::writeLog(ByteSink& sink,
             // Room for a usual QSO line each, so that the block is not copied as it grows.
             out.reserve(static_cast<std::size_t>(end - block * kBlockRecords) * 96);
             for (int i = block * kBlockRecords; i < end; ++i) {
+                const auto at = static_cast<std::size_t>(i);
+                if (bandOf[at] != m_band)
+                    continue;
                 const QsoRecord& record = records.at(i);
                 const std::size_t lineStart = out.size();
-                appendQsoLine(
-                    out, record, qsoTime(record, i + 1), marks[static_cast<std::size_t>(i)]);
+                appendQsoLine(out, record, qsoTime(record, i + 1), marks[at]);
                 encoders[worker].endLine(out, lineStart);
             }
         },
@@ -305,7 +297,41 @@ void EdiWriter::writeLog(ByteSink& sink,
     finish();
 }
 
+void EdiWriter::writeBandFiles(const QStringList& paths,
+    const QsoSource& records,
+    const CodePage& codePage,
+    const RegionalSettings& regional,
+    const StationData& station,
+    const EdiOptions& options,
+    const EdiStatistics& statistics)
+{
+    std::vector<std::unique_ptr<AtomicFileWriter>> files;
+    for (std::size_t band = 0; band < statistics.bands.size(); ++band) {
+        files.push_back(std::make_unique<AtomicFileWriter>(paths.at(static_cast<qsizetype>(band))));
+        write(*files.back(), records, codePage, regional, station, options, statistics,
+            static_cast<int>(band));
+    }
+    for (const std::unique_ptr<AtomicFileWriter>& file : files)
+        file->commit();
+}
+
 QString EdiWriter::fileName(const QString& chosenPath)
 {
     return ExportFileName::withDefaultExtension(chosenPath, QStringLiteral("edi"));
+}
+
+QStringList EdiWriter::bandFileNames(const QString& chosenPath, const EdiStatistics& statistics)
+{
+    const QString whole = fileName(chosenPath);
+    if (statistics.bands.size() <= 1)
+        return { whole };
+    // The band goes before the extension of the file's own name, not of a folder.
+    const qsizetype nameStart = whole.lastIndexOf(u'/') + 1;
+    qsizetype dot = whole.lastIndexOf(u'.');
+    if (dot < nameStart)
+        dot = whole.size();
+    QStringList names;
+    for (const EdiBand& band : statistics.bands)
+        names << whole.left(dot) + u'-' + band.label + whole.mid(dot);
+    return names;
 }

@@ -14,6 +14,14 @@ FirstOccurrences::Id FirstOccurrences::add(std::string_view key, std::uint64_t h
     return id;
 }
 
+FirstOccurrences::Id FirstOccurrences::idOf(std::string_view key)
+{
+    const Id id = m_ids.idOf(key);
+    if (id >= m_keys.size())
+        m_keys.resize(id + 1);
+    return id;
+}
+
 void FirstOccurrences::addTo(Id id, qint64 order)
 {
     if (id >= m_keys.size())

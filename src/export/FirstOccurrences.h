@@ -22,6 +22,8 @@ public:
 
     // Adds a record's order key under the key; the id names the key until clear().
     Id add(std::string_view key, qint64 order);
+    // The id of the key without adding a record to it: for addTo() later.
+    Id idOf(std::string_view key);
     // The same under a key add() gave the id of before: no lookup of the key's text.
     void addTo(Id id, qint64 order);
     // add() with the key's hash worked out ahead, for a run of adds that prefetch()es the keys
@@ -41,6 +43,15 @@ public:
     template <typename EachRecord> void settle(EachRecord records);
 
     bool isFirst(Id id, qint64 order) const { return m_keys[id].first == order; }
+    // The first order key of the key: nothing when no record carries it, or while it is
+    // unsettled.
+    std::optional<qint64> settledFirst(Id id) const
+    {
+        const qint64 first = m_keys[id].first;
+        if (first == kNone || first == kUnknown)
+            return std::nullopt;
+        return first;
+    }
     qint64 first(Id id) const { return m_keys[id].first; }
     std::string_view key(Id id) const { return m_ids.key(id); }
     // The first order key of the key that is smaller than the bound, if any.

@@ -121,23 +121,36 @@ void LiveFigures::computeAll()
     m_entries.clear();
     m_calls.clear();
     m_squares.clear();
-    const int count = m_records.size();
+    m_touchedCalls.clear();
+    const int total = m_records.size();
     // Room for the QSOs typed after an open, as the log's own table keeps: the first one
     // posted must not move every entry of a long log.
-    m_entries.reserve(static_cast<std::size_t>(count) + static_cast<std::size_t>(count) / 16 + 64);
-    m_entries.resize(static_cast<std::size_t>(count));
-    m_calls.reserve(count);
+    m_entries.reserve(static_cast<std::size_t>(total) + static_cast<std::size_t>(total) / 16 + 64);
+    m_entries.resize(static_cast<std::size_t>(total));
+    m_calls.reserve(total);
     m_squares.reserve(4096);
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < total; ++i)
         m_entries[static_cast<std::size_t>(i)].order = i * kOrderGap;
-    if (count < kTwoThreadsFrom) {
-        for (int i = 0; i < count; ++i)
+    if (total < kTwoThreadsFrom) {
+        for (int i = 0; i < total; ++i)
             enter(m_entries[static_cast<std::size_t>(i)], m_records.at(i));
-        return;
+    } else {
+        enterAllOnTwoCores();
     }
+    // With every call entered, the first QSO of each call on its band is counted.
+    for (int i = 0; i < total; ++i) {
+        Entry& entry = m_entries[static_cast<std::size_t>(i)];
+        if (m_calls.isFirst(entry.call, entry.order))
+            count(entry, m_records.at(i));
+    }
+}
+
+void LiveFigures::enterAllOnTwoCores()
+{
     // The calls share nothing with the bands, squares and distances but the records, which
     // nobody changes during the pass, and each entry, of which they fill in only the call: on a
     // long log they are entered on a second core.
+    const int count = m_records.size();
     {
         std::jthread callThread;
         try {
@@ -169,12 +182,30 @@ void LiveFigures::settle()
         for (const Entry& entry : m_entries)
             offer(entry.call, entry.order);
     });
+    // The next first of a call takes its place in the figures before the squares are settled.
+    countFirstsOfTouchedCalls();
     m_squares.settle([this](auto offer) {
         for (const Entry& entry : m_entries) {
-            if (entry.square != kNotScored)
+            if (entry.counted && entry.square != kNotScored)
                 offer(entry.square, entry.order);
         }
     });
+}
+
+void LiveFigures::countFirstsOfTouchedCalls()
+{
+    for (const FirstOccurrences::Id call : m_touchedCalls) {
+        const std::optional<qint64> first = m_calls.settledFirst(call);
+        if (!first)
+            continue;
+        const int index = indexOfOrder(*first);
+        if (index < 0)
+            continue;
+        Entry& entry = m_entries[static_cast<std::size_t>(index)];
+        if (!entry.counted)
+            count(entry, m_records.at(index));
+    }
+    m_touchedCalls.clear();
 }
 
 void LiveFigures::tell()
@@ -209,7 +240,7 @@ std::optional<EdiTally::Earliest> LiveFigures::earliestAt(int band, int distance
     // Only when the longest QSO of a band was taken out: one pass over the records.
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
         const Entry& entry = m_entries[i];
-        if (entry.band != band || entry.square == kNotScored
+        if (entry.band != band || !entry.counted || entry.square == kNotScored
             || entry.distancePoints != distancePoints)
             continue;
         if (static_cast<int>(i) >= m_records.size())
@@ -238,7 +269,15 @@ bool LiveFigures::usableHere(std::string_view locator) const
 
 FirstOccurrences::Id LiveFigures::enterCall(int band, std::string_view call, qint64 order)
 {
-    return m_calls.add(occurrenceKey(band, ediCallKeyUtf8(call)), order);
+    const FirstOccurrences::Id id = m_calls.idOf(occurrenceKey(band, ediCallKeyUtf8(call)));
+    // A QSO put before the first of its call takes that one's place in the figures.
+    if (const std::optional<qint64> first = m_calls.settledFirst(id); first && *first > order) {
+        const int displaced = indexOfOrder(*first);
+        if (displaced >= 0 && m_entries[static_cast<std::size_t>(displaced)].counted)
+            uncount(m_entries[static_cast<std::size_t>(displaced)]);
+    }
+    m_calls.addTo(id, order);
+    return id;
 }
 
 void LiveFigures::enterCalls()
@@ -288,45 +327,60 @@ void LiveFigures::enter(Entry& entry, const QsoRecord& record)
 void LiveFigures::enterScore(Entry& entry, const QsoRecord& record)
 {
     Band& band = m_bands[static_cast<std::size_t>(entry.band)];
-    ++band.qsoCount;
     const std::string_view locator = record.textUtf8(Field::GridSquare);
+    entry.counted = false;
     if (!usableHere(locator)) {
         entry.square = kNotScored;
         entry.distancePoints = -1;
         return;
     }
     entry.distancePoints = m_distance.points(locator);
-    // Squares are told apart as typed, "ko85" from "KO85": one in capitals, as nearly all
-    // are, is found by its place without hashing its text; the key stays the text, as
-    // assess() looks it up by text.
-    const int place = largeSquarePlace(locator, false);
+    // Squares are compared without regard to case, "ko85" as "KO85": a square of the usual
+    // shape is found by its place without hashing its text; the key is the text in capitals,
+    // as assess() looks it up by text.
+    const int place = largeSquarePlace(locator, true);
     if (place < 0) {
-        entry.square
-            = m_squares.add(occurrenceKey(entry.band, ediSquareKey(locator, false)), entry.order);
+        entry.square = m_squares.idOf(occurrenceKey(entry.band, ediSquareKey(locator, true)));
     } else {
         if (band.squareIds.empty())
             band.squareIds.assign(kLargeSquares, kNotScored);
         FirstOccurrences::Id& square = band.squareIds[static_cast<std::size_t>(place)];
         if (square == kNotScored)
-            square = m_squares.add(
-                occurrenceKey(entry.band, ediSquareKey(locator, false)), entry.order);
-        else
-            m_squares.addTo(square, entry.order);
+            square = m_squares.idOf(occurrenceKey(entry.band, ediSquareKey(locator, true)));
         entry.square = square;
     }
-    band.tally.add(record.textUtf8(Field::Call), locator, entry.distancePoints, entry.order);
 }
 
-void LiveFigures::withdraw(const Entry& entry)
+void LiveFigures::count(Entry& entry, const QsoRecord& record)
 {
     Band& band = m_bands[static_cast<std::size_t>(entry.band)];
+    entry.counted = true;
+    ++band.qsoCount;
+    if (entry.square == kNotScored)
+        return;
+    m_squares.addTo(entry.square, entry.order);
+    band.tally.add(record.textUtf8(Field::Call), record.textUtf8(Field::GridSquare),
+        entry.distancePoints, entry.order);
+}
+
+void LiveFigures::uncount(Entry& entry)
+{
+    Band& band = m_bands[static_cast<std::size_t>(entry.band)];
+    entry.counted = false;
     --band.qsoCount;
+    if (entry.square == kNotScored)
+        return;
+    m_squares.remove(entry.square, entry.order);
+    // The square as it was entered: the key without the band's two bytes.
+    band.tally.remove(entry.distancePoints, entry.order, m_squares.key(entry.square).substr(2));
+}
+
+void LiveFigures::withdraw(Entry& entry)
+{
+    if (entry.counted)
+        uncount(entry);
     m_calls.remove(entry.call, entry.order);
-    if (entry.square != kNotScored) {
-        m_squares.remove(entry.square, entry.order);
-        // The square as it was entered: the key without the band's two bytes.
-        band.tally.remove(entry.distancePoints, entry.order, m_squares.key(entry.square).substr(2));
-    }
+    m_touchedCalls.push_back(entry.call);
 }
 
 void LiveFigures::recordInserted(int recordIndex)
@@ -357,6 +411,7 @@ void LiveFigures::recordInserted(int recordIndex)
     entry.order = order;
     enter(entry, m_records.at(recordIndex));
     m_entries.insert(m_entries.begin() + recordIndex, entry);
+    m_touchedCalls.push_back(entry.call);
     changed();
 }
 
@@ -370,6 +425,7 @@ void LiveFigures::recordReplaced(int recordIndex)
     Entry& entry = m_entries[static_cast<std::size_t>(recordIndex)];
     withdraw(entry);
     enter(entry, m_records.at(recordIndex));
+    m_touchedCalls.push_back(entry.call);
     changed();
 }
 
@@ -422,9 +478,10 @@ LiveFigures::Marks LiveFigures::marks(int recordIndex) const
     if (recordIndex < 0 || recordIndex >= recordCount())
         return {};
     const Entry& entry = m_entries[static_cast<std::size_t>(recordIndex)];
-    return { !m_calls.isFirst(entry.call, entry.order),
-        entry.square != kNotScored && m_squares.isFirst(entry.square, entry.order),
-        entry.distancePoints };
+    const bool duplicate = !m_calls.isFirst(entry.call, entry.order);
+    const bool scored = entry.square != kNotScored;
+    return { duplicate, scored && entry.counted && m_squares.isFirst(entry.square, entry.order),
+        !scored ? -1 : (duplicate ? 0 : entry.distancePoints) };
 }
 
 int LiveFigures::indexOfOrder(qint64 order) const
@@ -470,9 +527,12 @@ LiveFigures::Assessment LiveFigures::assess(const QsoRecord& record, int recordI
         const QString text = Utf8Text::toQString(locator);
         out.scored = true;
         out.km = LocatorDistance(normalizedLocator(m_station), normalizedLocator(text));
-        out.distancePoints = m_distance.points(locator);
-        out.newSquare = band < 0
-            || !m_squares.firstBefore(occurrenceKey(band, ediSquareKey(locator, false)), bound);
+        // A call worked before on the band claims nothing and opens no square.
+        const bool duplicate = out.earlierSameCall >= 0;
+        out.distancePoints = duplicate ? 0 : m_distance.points(locator);
+        out.newSquare = !duplicate
+            && (band < 0
+                || !m_squares.firstBefore(occurrenceKey(band, ediSquareKey(locator, true)), bound));
     }
     return out;
 }

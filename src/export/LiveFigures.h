@@ -22,7 +22,9 @@ class QsoSource;
 
 // The contest figures of a log kept up to date while it is typed: per band the QSOs, large
 // squares, points and the longest QSO (the EDI score at band factor 1), and per record whether
-// it repeats a call on its band, whether its large square is new and its distance points.
+// it repeats a call on its band, whether its large square is new and its points. A QSO that
+// repeats a call on its band claims nothing: it counts in none of the band's figures, and the
+// next QSO of its call takes its place when the first one goes.
 // It follows the record events of the log, so posting a QSO costs the same in a log of any
 // size; opening a log computes everything in one pass. The numbers come from the EDI export's
 // own scoring, so they equal what that export writes for a one-band log.
@@ -80,7 +82,8 @@ public:
     {
         bool duplicate = false;
         bool newSquare = false;
-        // -1 when the QSO is not scored (no usable locator here or at the station).
+        // The points the QSO claims: its distance points, 0 for a duplicate; -1 when the QSO
+        // is not scored (no usable locator here or at the station).
         int distancePoints = -1;
     };
     Marks marks(int recordIndex) const;
@@ -95,6 +98,7 @@ public:
         int earlierSameCall = -1;
         bool scored = false;
         double km = 0.0;
+        // The points it would claim: 0 when it repeats a call.
         int distancePoints = 0;
         bool newSquare = false;
     };
@@ -129,10 +133,14 @@ private:
         FirstOccurrences::Id square = kNotScored;
         int distancePoints = -1;
         int band = 0;
+        // In the band's figures: the first QSO of its call on its band.
+        bool counted = false;
     };
 
     // The whole pass over the log, without telling anybody.
     void computeAll();
+    // Every record's band, call, square and distance, the calls on a second core.
+    void enterAllOnTwoCores();
     // The pass of an opened log: aside when the log is long and the end can be told.
     void recomputeAside();
     void waitForPass() const;
@@ -144,16 +152,22 @@ private:
     bool usableHere(std::string_view locator) const;
     // The earliest scored QSO of a band at this distance, for its longest QSO.
     std::optional<EdiTally::Earliest> earliestAt(int band, int distancePoints) const;
-    // Enters the record's contributions under the entry's order key.
+    // Enters the record's call, band, square and distance under the entry's order key; it is
+    // counted in the figures afterwards, once it is known to be the first of its call.
     void enter(Entry& entry, const QsoRecord& record);
     // The two halves of enter(), which a long log's pass runs on two threads: the record's
-    // call on the band numbered `band`, and everything the band, square and distance add.
+    // call on the band numbered `band`, and the square and distance it would add.
     FirstOccurrences::Id enterCall(int band, std::string_view call, qint64 order);
     void enterScore(Entry& entry, const QsoRecord& record);
     // The call of every entry, in order; bands are numbered here as they first come, as
     // bandIndex() numbers them.
     void enterCalls();
-    void withdraw(const Entry& entry);
+    void withdraw(Entry& entry);
+    // The entry joins (or leaves) the figures of its band: its count, square and points.
+    void count(Entry& entry, const QsoRecord& record);
+    void uncount(Entry& entry);
+    // After a change: the first QSO of every call touched by it is the one counted.
+    void countFirstsOfTouchedCalls();
     // The order key of a record index, or past every record for the end of the log.
     qint64 orderBound(int recordIndex) const;
     int indexOfOrder(qint64 order) const;
@@ -169,7 +183,10 @@ private:
     std::vector<Band> m_bands;
     std::vector<Entry> m_entries;
     FirstOccurrences m_calls;
+    // Of the counted entries only.
     FirstOccurrences m_squares;
+    // The calls a change entered or withdrew, whose first QSO may be another now.
+    std::vector<FirstOccurrences::Id> m_touchedCalls;
     std::function<void()> m_changed;
     std::function<void()> m_passFinished;
     // A pass running aside, joined by the first question or change after it.

@@ -68,7 +68,6 @@ bool LogProblem::stopsExport() const
     case Kind::StationLocatorUnusable:
     case Kind::LocatorMissing:
     case Kind::LocatorUnusable:
-    case Kind::MixedBands:
     case Kind::BandNotForEdi:
     case Kind::TimeUnreadable:
     case Kind::TimeMissing:
@@ -92,11 +91,6 @@ QString LogProblem::text() const
         return QStringLiteral("no locator") + stops;
     case Kind::LocatorUnusable:
         return QStringLiteral("locator %1 is not a six-character locator").arg(quoted(value))
-            + stops;
-    case Kind::MixedBands:
-        return QStringLiteral("band %1 follows band %2 of record %3")
-                   .arg(value, otherValue)
-                   .arg(otherRecord)
             + stops;
     case Kind::BandNotForEdi:
         return QStringLiteral("band %1 cannot be written as an EDI band (%2)")
@@ -170,21 +164,36 @@ LogCheck LogCheck::of(
         const QString call = record.text(Field::Call);
         const QString band = record.text(Field::Band);
 
+        // The first record of the call on the band; a duplicate claims nothing, as in the
+        // EDI file.
+        int firstOfCall = 0;
+        if (!call.isEmpty()) {
+            const QString key = call.toUpper() + u'\n' + band;
+            const auto first = firstOnBand.constFind(key);
+            if (first != firstOnBand.cend())
+                firstOfCall = first.value();
+            else
+                firstOnBand.insert(key, number);
+        }
+        const bool duplicate = firstOfCall > 0;
+
         const QString locator = record.text(Field::GridSquare);
         if (locator.isEmpty()) {
             problems.push_back({ Kind::LocatorMissing, number, 0, {}, {} });
         } else if (!isUsableLocator(locator)) {
             problems.push_back({ Kind::LocatorUnusable, number, 0, locator, {} });
-        } else if (summary.scored) {
+        } else if (summary.scored && !duplicate) {
             summary.tally.add(call, locator, ediDistancePoints(stationLocator, locator), i);
         }
 
-        if (!summary.bands.contains(band))
+        // Each band is a file of its own, which needs a band the EDI format can name.
+        if (!summary.bands.contains(band)) {
             summary.bands.append(band);
-        if (i > 0) {
-            const QString previous = records.at(i - 1).text(Field::Band);
-            if (band != previous)
-                problems.push_back({ Kind::MixedBands, number, number - 1, band, previous });
+            try {
+                EdiBandText(band);
+            } catch (const AppError& e) {
+                problems.push_back({ Kind::BandNotForEdi, number, 0, band, e.reason() });
+            }
         }
 
         // An empty time is the rule of unwritten times below.
@@ -195,26 +204,12 @@ LogCheck LogCheck::of(
         if (!record.hasValue(Field::Date))
             problems.push_back({ Kind::DateMissing, number, 0, {}, {} });
 
-        if (!call.isEmpty()) {
-            const QString key = call.toUpper() + u'\n' + band;
-            const auto first = firstOnBand.constFind(key);
-            if (first != firstOnBand.cend())
-                problems.push_back({ Kind::DuplicateCall, number, first.value(), call, band });
-            else
-                firstOnBand.insert(key, number);
-        }
+        if (duplicate)
+            problems.push_back({ Kind::DuplicateCall, number, firstOfCall, call, band });
 
         serials.add(record.text(Field::NumberSent), number, problems);
     }
 
-    // A one-band log still needs a band the EDI format can name.
-    if (summary.bands.size() == 1) {
-        try {
-            EdiBandText(summary.bands.first(), regional.decimalSeparator);
-        } catch (const AppError& e) {
-            problems.push_back({ Kind::BandNotForEdi, 1, 0, summary.bands.first(), e.reason() });
-        }
-    }
     serials.addSkipped(problems);
     std::stable_sort(problems.begin(), problems.end(),
         [](const LogProblem& a, const LogProblem& b) { return a.record < b.record; });

@@ -19,7 +19,6 @@ struct LogProblem
         StationLocatorUnusable,
         LocatorMissing,
         LocatorUnusable,
-        MixedBands,
         BandNotForEdi,
         TimeUnreadable,
         TimeMissing,
@@ -55,14 +54,15 @@ struct LogSummary
     // The band labels in the order they first occur.
     QStringList bands;
     // Distance points, large squares and the longest QSO of the QSOs whose locators the EDI
-    // scoring can use, at band factor 1; empty without a usable station locator.
+    // scoring can use and that repeat no call on their band, at band factor 1; empty without a
+    // usable station locator.
     EdiTally tally;
     bool scored = false;
 };
 
 // Checks a whole log at once, so that every problem is listed instead of only the first one
 // an export meets. The EDI checks are those of the EDI export (station locator, each QSO's
-// locator, one band, a band the format knows, a time that reads); beyond them it finds what
+// locator, a band the format knows for each band, a time that reads); beyond them it finds what
 // robots reject: a QSO without a date or a time, the same call twice on one band, QSOs out of
 // time order or a time going back far, and serial numbers sent twice or skipped between 1 and
 // the highest one sent.

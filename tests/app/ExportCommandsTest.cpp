@@ -54,6 +54,7 @@ private Q_SLOTS:
     void ediChecksStopBeforeTheDialog_data();
     void ediChecksStopBeforeTheDialog();
     void ediDialogFilledByTheUserWritesTheGoldenFile();
+    void ediTwoBandsWriteAFileForEachBand();
     void ediCancelledDialogWritesNothing();
     void ediOnABandWithoutAWholeNumberEndsAfterTheDialogWithoutAFile_data();
     void ediOnABandWithoutAWholeNumberEndsAfterTheDialogWithoutAFile();
@@ -330,10 +331,10 @@ void ExportCommandsTest::ediChecksStopBeforeTheDialog_data()
     QTest::newRow("missing locator") << "KO85TS"
                                      << ""
                                      << "144" << QString::fromUtf8("Не задан локатор строка 2");
-    QTest::newRow("two bands") << "KO85TS"
-                               << "KO91AB"
-                               << "430"
-                               << QString::fromUtf8("Обнаружены разные диапазоны 144 - 430");
+    QTest::newRow("a band EDI cannot name")
+        << "KO85TS"
+        << "KO91AB"
+        << "3.5" << QString::fromUtf8("Диапазон 3.5 нельзя записать в EDI, строка 2");
     QTest::newRow("five characters")
         << "KO85TS"
         << "KO91A"
@@ -403,6 +404,35 @@ void ExportCommandsTest::ediDialogFilledByTheUserWritesTheGoldenFile()
     QCOMPARE(desktop.files, QStringList { chosen + ".edi" });
 }
 
+// Two bands typed into one grid: a file for each, named after the band, each opened.
+void ExportCommandsTest::ediTwoBandsWriteAFileForEachBand()
+{
+    forms->options().leLocator()->setText(QStringLiteral("KO85TS"));
+    post({ "04.06.2011", "14:00", "UR5ABC", "KN88LS", "SSB", "59", "1", "5", "144" });
+    post({ "04.06.2011", "14:10", "UR5ABC", "KN88LS", "SSB", "59", "2", "6", "1300" });
+    post({ "04.06.2011", "14:20", "ur5abc", "KN88LS", "SSB", "59", "3", "7", "144" });
+    const QString chosen = documents("fd.edi");
+    const bool opened = withDialog<TExportEDI>("aExportEDI", [&](TExportEDI& d) {
+        DialogKeys::focus(d.feFile());
+        DialogKeys::key(Qt::Key_A, Qt::ControlModifier);
+        DialogKeys::type(chosen);
+        DialogKeys::key(Qt::Key_Return);
+    });
+    QVERIFY(opened);
+    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(" | ")));
+    QCOMPARE(QDir(m_documents->path()).entryList(QDir::Files),
+        (QStringList { "fd-1300.edi", "fd-144.edi" }));
+    const QByteArray twoMeters = readAll(documents("fd-144.edi"));
+    QVERIFY(twoMeters.contains("\r\nPBand=144 MHz\r\n"));
+    QVERIFY(twoMeters.contains("\r\nCQSOs=1;1\r\n"));
+    QVERIFY(twoMeters.contains("\r\n[QSORecords;2]\r\n"));
+    QVERIFY(twoMeters.contains(";KN88LS;0;;;;D\r\n"));
+    const QByteArray gigahertz = readAll(documents("fd-1300.edi"));
+    QVERIFY(gigahertz.contains("\r\nPBand=1,3 GHz\r\n"));
+    QVERIFY(gigahertz.contains("\r\n[QSORecords;1]\r\n"));
+    QCOMPARE(desktop.files, (QStringList { documents("fd-144.edi"), documents("fd-1300.edi") }));
+}
+
 void ExportCommandsTest::ediCancelledDialogWritesNothing()
 {
     post({ "04.06.2011", "14:00", "UR5ABC", "KN88LS", "SSB", "59", "1", "5", "430" });
@@ -421,8 +451,6 @@ void ExportCommandsTest::ediOnABandWithoutAWholeNumberEndsAfterTheDialogWithoutA
     QTest::addColumn<QString>("reason");
     QTest::newRow("empty log") << ""
                                << "'' is not a valid integer value";
-    QTest::newRow("HF label") << "3.5"
-                              << "'3.5' is not a valid integer value";
 }
 
 void ExportCommandsTest::ediOnABandWithoutAWholeNumberEndsAfterTheDialogWithoutAFile()

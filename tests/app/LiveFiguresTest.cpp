@@ -123,9 +123,10 @@ void LiveFiguresTest::aTypedDuplicateAndANewSquareAreMarkedAndTold()
     QCOMPARE(indicator(2), QStringLiteral("*D"));
     QCOMPARE(gui->currentField(), Field::GridSquare);
     gui->typeCell(QStringLiteral("ko95ab"));
+    // A duplicate claims no points and opens no square.
     QCOMPARE(hint(),
         QStringLiteral("Duplicate: RA3DEF on band 144 was worked at 14:10 (QSO 2); KO95AB: 84 km, "
-                       "85 points; square KO95 worked before"));
+                       "0 points"));
     gui->typeCell(QStringLiteral("1505"));
     gui->enter();
     gui->typeCell(QStringLiteral("044"));
@@ -135,8 +136,8 @@ void LiveFiguresTest::aTypedDuplicateAndANewSquareAreMarkedAndTold()
     QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
     QCOMPARE(w->table().recordCount(), 3);
     QCOMPARE(w->table().record(2).text(Field::Call), QStringLiteral("RA3DEF"));
-    QCOMPARE(
-        figures(), QStringLiteral("Band 144: 3 QSOs, 2 squares, 176 points; ODX RA3DEF 84 km"));
+    // The duplicate is in the log but not in the figures, as in the EDI file.
+    QCOMPARE(figures(), QStringLiteral("Band 144: 2 QSOs, 2 squares, 91 points; ODX RA3DEF 84 km"));
 
     // Posted, the marks stay with their rows: a new square tints its locator, a duplicate its
     // whole row.
@@ -168,7 +169,7 @@ void LiveFiguresTest::postedMarksFollowAnEditOfTheEarlierQso()
     QCOMPARE(w->table().currentRow(), 2);
     QCOMPARE(indicator(2), QStringLiteral("\u25B6D"));
     QCOMPARE(hint(), QStringLiteral("Duplicate: OH1AA on band 144 was worked at 12:00 (QSO 1)"));
-    QVERIFY(w->liveStatus().figuresText().startsWith(QStringLiteral("Band 144: 3 QSOs")));
+    QVERIFY(w->liveStatus().figuresText().startsWith(QStringLiteral("Band 144: 2 QSOs")));
 
     // The first OH1AA becomes OH2AA: typed into its call cell.
     gui->gotoCell(0, Field::Call);

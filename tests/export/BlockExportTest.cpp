@@ -187,9 +187,9 @@ TEST(BlockExport, EdiMarksFollowTheQsosOfEarlierBlocks)
 {
     const int block = EdiWriter::kBlockRecords;
     std::vector<QsoRecord> log = makeLog(2 * block + 2);
-    // The first QSO of the second block repeats the very first call, in other letters' case;
-    // it opens a square never worked before, and the next QSO opens the same square typed in
-    // small letters, while the one after repeats it.
+    // The first QSO of the second block repeats the very first call, in other letters' case, in
+    // a square never worked before: as a duplicate it claims no square, so the next QSO, in the
+    // same square typed in small letters, opens it, and the one after repeats it.
     log[0].setText(Field::Call, QStringLiteral("ZZ9ZZ"));
     log[static_cast<std::size_t>(block)].setText(Field::Call, QStringLiteral("zz9zz"));
     log[static_cast<std::size_t>(block)].setText(Field::GridSquare, QStringLiteral("AA00AA"));
@@ -198,7 +198,8 @@ TEST(BlockExport, EdiMarksFollowTheQsosOfEarlierBlocks)
     const QByteArray file = ediWholeLog(log);
     EXPECT_EQ(qsoField(file, 0, 14), "");
     EXPECT_EQ(qsoField(file, block, 14), "D");
-    EXPECT_EQ(qsoField(file, block, 12), "N");
+    EXPECT_EQ(qsoField(file, block, 12), "");
+    EXPECT_EQ(qsoField(file, block, 10), "0");
     EXPECT_EQ(qsoField(file, block + 1, 12), "N");
     EXPECT_EQ(qsoField(file, block + 2, 12), "");
     const QByteArray expected = ediRecordByRecord(log);

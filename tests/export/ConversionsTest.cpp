@@ -2,6 +2,8 @@
 #include "AppError.h"
 #include "QsoFields.h"
 
+#include <QLocale>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -36,11 +38,11 @@ const BandCase kBands[] = {
     { "144", "2M", "144", "PBand=144 MHz" },
     { "220", "1.25M", "222", "PBand=220 MHz" },
     { "430", "70CM", "432", "PBand=432 MHz" },
-    { "902", "33CM", "902", "PBand=0.902 GHz" },
-    { "1300", "23CM", "1.2G", "PBand=1.3 GHz" },
-    { "2300", "13CM", "2.3G", "PBand=2.3 GHz" },
-    { "3300", "9CM", "3.4G", "PBand=3.3 GHz" },
-    { "5660", "6CM", "5.7G", "PBand=5.66 GHz" },
+    { "902", "33CM", "902", "PBand=0,902 GHz" },
+    { "1300", "23CM", "1.2G", "PBand=1,3 GHz" },
+    { "2300", "13CM", "2.3G", "PBand=2,3 GHz" },
+    { "3300", "9CM", "3.4G", "PBand=3,3 GHz" },
+    { "5660", "6CM", "5.7G", "PBand=5,66 GHz" },
     { "10000", "3CM", "10G", "PBand=10 GHz" },
     { "24000", "1.25CM", "24G", "PBand=24 GHz" },
     { "47000", "6MM", "47G", "PBand=47 GHz" },
@@ -50,8 +52,8 @@ const BandCase kBands[] = {
     { "241000", "1MM", "241G", "PBand=241 GHz" },
     // Not in the table: typed labels, near misses, the empty text.
     { "432", "", "", "PBand=432 MHz" },
-    { "433", "", "", "PBand=0.433 GHz" },
-    { "1200", "", "", "PBand=1.2 GHz" },
+    { "433", "", "", "PBand=0,433 GHz" },
+    { "1200", "", "", "PBand=1,2 GHz" },
     { "1.80", "", "", nullptr },
     { " 1.8", "", "", nullptr },
     { "144 ", "", "", nullptr },
@@ -70,10 +72,10 @@ TEST_P(BandConversion, GivesTheRowOfItsLabel)
     EXPECT_EQ(AdifBandName(label), QString::fromLatin1(c.adif));
     EXPECT_EQ(CabrilloFrequency(label), QString::fromLatin1(c.cabrillo));
     if (c.edi) {
-        EXPECT_EQ(EdiBandText(label, u'.'), QString::fromLatin1(c.edi));
+        EXPECT_EQ(EdiBandText(label), QString::fromLatin1(c.edi));
     } else {
         try {
-            EdiBandText(label, u'.');
+            EdiBandText(label);
             ADD_FAILURE() << "no conversion error for " << c.label;
         } catch (const AppError& e) {
             EXPECT_EQ(e.reason(), QStringLiteral("'%1' is not a valid integer value").arg(label));
@@ -103,13 +105,20 @@ TEST(BandConversion, EveryKnownLabelHasATestCase)
     EXPECT_EQ(QsoFields::knownBands().size(), 29);
 }
 
-TEST(BandConversion, GigahertzUseTheRegionalDecimalSeparator)
+// The format writes GHz bands with a decimal comma: the same bytes under any locale.
+TEST(BandConversion, GigahertzTakeADecimalCommaUnderAnyLocale)
 {
-    EXPECT_EQ(EdiBandText(u"1300", u','), QStringLiteral("PBand=1,3 GHz"));
-    EXPECT_EQ(EdiBandText(u"433", u','), QStringLiteral("PBand=0,433 GHz"));
-    EXPECT_EQ(EdiBandText(u"5660", u','), QStringLiteral("PBand=5,66 GHz"));
-    EXPECT_EQ(EdiBandText(u"10000", u','), QStringLiteral("PBand=10 GHz"));
-    EXPECT_EQ(EdiBandText(u"144", u','), QStringLiteral("PBand=144 MHz"));
+    for (const char* name : { "C", "en_US", "de_DE", "ru_RU", "fr_FR" }) {
+        SCOPED_TRACE(name);
+        const QLocale before;
+        QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+        EXPECT_EQ(EdiBandText(u"1300"), QStringLiteral("PBand=1,3 GHz"));
+        EXPECT_EQ(EdiBandText(u"433"), QStringLiteral("PBand=0,433 GHz"));
+        EXPECT_EQ(EdiBandText(u"5660"), QStringLiteral("PBand=5,66 GHz"));
+        EXPECT_EQ(EdiBandText(u"10000"), QStringLiteral("PBand=10 GHz"));
+        EXPECT_EQ(EdiBandText(u"144"), QStringLiteral("PBand=144 MHz"));
+        QLocale::setDefault(before);
+    }
 }
 
 struct ModeCase

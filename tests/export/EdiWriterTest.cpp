@@ -118,13 +118,15 @@ TEST(EdiWriter, BandFactorTwoOn430MatchesTheGoldenFile)
     EXPECT_EQ(writeLog(log, o, station("KO85TS")), expected);
 }
 
-TEST(EdiWriter, GigahertzBandLineUsesTheRegionalDecimalSeparator)
+TEST(EdiWriter, GigahertzBandLineHasADecimalCommaWhateverTheRegionalSeparator)
 {
     RegionalSettings comma = regional();
     comma.decimalSeparator = u',';
     const std::vector<QsoRecord> log { qso(
         "13.12.2010", "09:05", "UA3ABC", "KO85TS", "CW", "599", "1", "1", "1300") };
-    EXPECT_TRUE(writeLog(log, EdiOptions(), station(), comma).contains("\r\nPBand=1,3 GHz\r\n"));
+    const QByteArray underComma = writeLog(log, EdiOptions(), station(), comma);
+    EXPECT_TRUE(underComma.contains("\r\nPBand=1,3 GHz\r\n"));
+    EXPECT_EQ(writeLog(log, EdiOptions(), station(), regional()), underComma);
 }
 
 struct CheckCase
@@ -151,22 +153,22 @@ std::vector<CheckCase> checkCases()
         { "LocatorOutsideTheAlphabet",
             { ok("A1A", "KO85TS", "144"), ok("A1A", "KO85TS", "144"), ok("B1B", "ZZ85TS", "144") },
             "KO85TS", "Неверный локатор строка 3: ZZ85TS" },
-        { "MixedBandsInTheOrderTheyOccur",
-            { ok("A1A", "KO85TS", "144"), ok("B1B", "KO85TS", "144"), ok("C1C", "KO85TS", "430") },
-            "KO85TS", "Обнаружены разные диапазоны 144 - 430" },
-        { "OnlyTheFirstBandChangeIsNamed",
-            { ok("A1A", "KO85TS", "144"), ok("B1B", "KO85TS", "430"), ok("C1C", "KO85TS", "1300"),
-                ok("D1D", "KO85TS", "144") },
-            "KO85TS", "Обнаружены разные диапазоны 144 - 430" },
+        { "BandWithoutAnEdiNameAmongOthers",
+            { ok("A1A", "KO85TS", "144"), ok("B1B", "KO85TS", "144"), ok("C1C", "KO85TS", "3.5") },
+            "KO85TS", "Диапазон 3.5 нельзя записать в EDI, строка 3" },
+        { "TheFirstBandWithoutAnEdiNameIsNamedAtItsFirstQso",
+            { ok("A1A", "KO85TS", "144"), ok("B1B", "KO85TS", "1.8"), ok("C1C", "KO85TS", "3.5"),
+                ok("D1D", "KO85TS", "1.8") },
+            "KO85TS", "Диапазон 1.8 нельзя записать в EDI, строка 2" },
         { "LocatorCheckComesBeforeTheBandCheck",
-            { ok("A1A", "KO85TS", "144"), ok("B1B", "KO85TS", "430"), ok("C1C", "", "430") },
+            { ok("A1A", "KO85TS", "144"), ok("B1B", "KO85TS", "3.5"), ok("C1C", "", "3.5") },
             "KO85TS", "Не задан локатор строка 3" },
         { "EmptyStationLocator", { ok("A1A", "KO85TS", "144") }, "",
             "Не задан локатор станции в настройках (поле «Локатор»)" },
         { "UnusableStationLocator", { ok("A1A", "KO85TS", "144") }, "KO85",
             "Неверный локатор станции в настройках (поле «Локатор»): KO85" },
         { "HfLabelIsNotAWholeNumber", { ok("A1A", "KO85TS", "3.5") }, "KO85TS",
-            "'3.5' is not a valid integer value" },
+            "Диапазон 3.5 нельзя записать в EDI, строка 1" },
         { "EmptyLogHasNoBand", {}, "KO85TS", "'' is not a valid integer value" },
         { "TimeThatDoesNotRead",
             { ok("A1A", "KO85TS", "144"),
@@ -190,18 +192,59 @@ INSTANTIATE_TEST_SUITE_P(Logs,
     testing::ValuesIn(checkCases()),
     [](const testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
 
+// The duplicate ua3abc (7 points at KO85UT) is written but claims nothing.
 TEST(EdiStatistics, CountsScoresAndTheLongestQso)
 {
     const std::vector<QsoRecord> log = twoMeterLog();
     const EdiStatistics stats = EdiStatistics::of(SpanQsoSource(log), QStringLiteral("KO85TS"));
     EXPECT_EQ(stats.qsoCount, 4);
-    EXPECT_EQ(stats.band, QStringLiteral("144"));
-    EXPECT_EQ(stats.tally.distancePointSum(), 1 + 525 + 7 + 516);
-    EXPECT_EQ(stats.tally.total(3), 3 * (1 + 525 + 7 + 516));
-    EXPECT_EQ(stats.tally.squareCount(), 2);
-    ASSERT_TRUE(stats.tally.odx().has_value());
-    EXPECT_EQ(stats.tally.odx()->call, QStringLiteral("RA3XYZ"));
-    EXPECT_EQ(stats.tally.odx()->distancePoints, 525);
+    ASSERT_EQ(stats.bands.size(), std::size_t(1));
+    const EdiBand& band = stats.bands.front();
+    EXPECT_EQ(band.label, QStringLiteral("144"));
+    EXPECT_EQ(band.qsoCount, 4);
+    EXPECT_EQ(band.tally.qsoCount(), 3);
+    EXPECT_EQ(band.tally.distancePointSum(), 1 + 525 + 516);
+    EXPECT_EQ(band.tally.total(3), 3 * (1 + 525 + 516));
+    EXPECT_EQ(band.tally.squareCount(), 2);
+    ASSERT_TRUE(band.tally.odx().has_value());
+    EXPECT_EQ(band.tally.odx()->call, QStringLiteral("RA3XYZ"));
+    EXPECT_EQ(band.tally.odx()->distancePoints, 525);
+    const std::vector<std::uint8_t> marks { EdiMarks::NewSquare, EdiMarks::NewSquare,
+        EdiMarks::Duplicate, 0 };
+    EXPECT_EQ(stats.marks, marks);
+}
+
+// Each band is counted on its own, in the order its first QSO comes; a call repeats only on
+// its own band, and an "N" mark is given exactly once per square of the band.
+TEST(EdiStatistics, EachBandHasItsOwnCountsMarksAndLongestQso)
+{
+    const std::vector<QsoRecord> log {
+        qso("04.06.2011", "14:00", "UR5ABC", "KN88LS", "SSB", "59", "1", "5", "432"),
+        qso("04.06.2011", "14:05", "UR5ABC", "KN88LS", "SSB", "59", "1", "6", "144"),
+        qso("04.06.2011", "14:10", "ur5abc", "kn88ls", "SSB", "59", "2", "7", "144"),
+        qso("04.06.2011", "14:15", "RA3XYZ", "kn88aa", "CW", "599", "3", "8", "144"),
+        qso("04.06.2011", "14:20", "RA3XYZ", "KO91AB", "CW", "599", "2", "9", "432"),
+        qso("04.06.2011", "14:25", "SP2XYZ", "KO04AA", "CW", "599", "3", "1", "432"),
+        qso("04.06.2011", "14:30", "sp2xyz", "JO94AA", "CW", "599", "4", "2", "432"),
+    };
+    const EdiStatistics stats = EdiStatistics::of(SpanQsoSource(log), QStringLiteral("KO85TS"));
+    ASSERT_EQ(stats.bands.size(), std::size_t(2));
+    EXPECT_EQ(stats.bands[0].label, QStringLiteral("432"));
+    EXPECT_EQ(stats.bands[1].label, QStringLiteral("144"));
+    EXPECT_EQ(stats.bandOf, (std::vector<int> { 0, 1, 1, 1, 0, 0, 0 }));
+    using M = EdiMarks::Mark;
+    const std::vector<std::uint8_t> marks { M::NewSquare, M::NewSquare, M::Duplicate, 0,
+        M::NewSquare, M::NewSquare, M::Duplicate };
+    EXPECT_EQ(stats.marks, marks);
+    EXPECT_EQ(stats.bands[0].qsoCount, 4);
+    EXPECT_EQ(stats.bands[0].tally.qsoCount(), 3);
+    EXPECT_EQ(stats.bands[0].tally.squareCount(), 3);
+    EXPECT_EQ(stats.bands[1].qsoCount, 3);
+    EXPECT_EQ(stats.bands[1].tally.qsoCount(), 2);
+    EXPECT_EQ(stats.bands[1].tally.squareCount(), 1);
+    // The duplicate SP2XYZ at JO94AA is farther than any QSO of the band, and no ODX.
+    EXPECT_EQ(stats.bands[0].tally.odx()->call, QStringLiteral("SP2XYZ"));
+    EXPECT_EQ(stats.bands[0].tally.odx()->locator, QStringLiteral("KO04AA"));
 }
 
 TEST(EdiStatistics, EarlierQsoKeepsTheOdxOnATie)
@@ -211,7 +254,7 @@ TEST(EdiStatistics, EarlierQsoKeepsTheOdxOnATie)
         qso("13.12.2010", "09:06", "SECOND", "ko91ab", "CW", "599", "2", "1", "144"),
     };
     const EdiStatistics stats = EdiStatistics::of(SpanQsoSource(log), QStringLiteral("KO85TS"));
-    EXPECT_EQ(stats.tally.odx()->call, QStringLiteral("FIRST"));
+    EXPECT_EQ(stats.bands.front().tally.odx()->call, QStringLiteral("FIRST"));
 }
 
 TEST(EdiScoring, DistancePointsCutTheFractionAndAddOne)
@@ -286,7 +329,9 @@ TEST(EdiMarks, DuplicateAndNewSquareFromTheEarlierQsos)
     marks.add(u"UA3ABC", u"KO85TS");
     EXPECT_EQ(marks.duplicateMark(u"ua3abc"), QStringLiteral("D"));
     EXPECT_EQ(marks.NewSquareMark(u"KO85"), QString());
-    EXPECT_EQ(marks.NewSquareMark(u"ko85"), QStringLiteral("N"));
+    // The square count takes "ko85" for "KO85", and so does the mark.
+    EXPECT_EQ(marks.NewSquareMark(u"ko85"), QString());
+    EXPECT_EQ(marks.NewSquareMark(u"KO86"), QStringLiteral("N"));
     marks.add(u"UA3ABC", u"KO85UT");
     marks.remove(u"UA3ABC", u"KO85TS");
     EXPECT_EQ(marks.duplicateMark(u"UA3ABC"), QStringLiteral("D"));
@@ -300,6 +345,34 @@ TEST(EdiWriter, NameWithoutExtensionGetsEdi)
 {
     EXPECT_EQ(EdiWriter::fileName("/home/op/FD"), QStringLiteral("/home/op/FD.edi"));
     EXPECT_EQ(EdiWriter::fileName("/home/op/FD.txt"), QStringLiteral("/home/op/FD.txt"));
+}
+
+TEST(EdiWriter, EveryBandOfSeveralGetsItsLabelInTheFileName)
+{
+    EdiStatistics one;
+    one.bands.resize(1);
+    one.bands[0].label = QStringLiteral("144");
+    EdiStatistics two = one;
+    two.bands.resize(2);
+    two.bands[1].label = QStringLiteral("1300");
+    const struct
+    {
+        const char* chosen;
+        const EdiStatistics& statistics;
+        QStringList names;
+    } cases[] = {
+        { "/home/op/UA3ABC-P.edi", one, { "/home/op/UA3ABC-P.edi" } },
+        { "/home/op/UA3ABC-P.edi", two,
+            { "/home/op/UA3ABC-P-144.edi", "/home/op/UA3ABC-P-1300.edi" } },
+        { "/home/op/fd", two, { "/home/op/fd-144.edi", "/home/op/fd-1300.edi" } },
+        { "/home/op/fd.2024/log.txt", two,
+            { "/home/op/fd.2024/log-144.txt", "/home/op/fd.2024/log-1300.txt" } },
+        { "/home/op/fd.2024/log", two,
+            { "/home/op/fd.2024/log-144.edi", "/home/op/fd.2024/log-1300.edi" } },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EdiWriter::bandFileNames(QString::fromLatin1(c.chosen), c.statistics), c.names)
+            << c.chosen;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "CabrilloLogFacts.h"
 #include "CabrilloWriter.h"
 #include "CodePage.h"
+#include "EdiStatistics.h"
 #include "EdiWriter.h"
 #include "ExportTestSupport.h"
 #include "LogDocument.h"
@@ -14,6 +15,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSaveFile>
 
 #include <gtest/gtest.h>
@@ -344,6 +346,87 @@ TEST(ExportGolden, ATemplateOfFieldsAloneWritesItsQsoLinesAsBefore)
         EXPECT_FALSE(produced.contains("LOCATION: ko85ts"));
         EXPECT_FALSE(produced.contains(": \r\nQSO"));
     }
+}
+
+// Compares with the golden file; a missing one is written beside the build for a look first.
+void expectGolden(const QByteArray& produced, const QString& name)
+{
+    const QString path = goldenPath(name);
+    if (!QFileInfo::exists(path)) {
+        QDir().mkpath(QStringLiteral("golden-new"));
+        QSaveFile out(QStringLiteral("golden-new/") + name);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(produced);
+        ASSERT_TRUE(out.commit());
+        FAIL() << "no golden file " << path.toStdString();
+    }
+    EXPECT_EQ(produced.toStdString(), ExportTest::readBytes(path).toStdString())
+        << name.toStdString();
+}
+
+// A log typed as the paper was written, 144 and 1300 MHz in one grid: a file for each band, each
+// with its own totals, a duplicate on each band that claims nothing, squares that differ only in
+// the case of their letters, and the 1300 band written "1,3 GHz" under a point locale and a
+// comma locale alike.
+TEST(ExportGoldenBands, ATwoBandLogGivesAFileForEachBand)
+{
+    QsoRecord base
+        = record({ { Field::Mode, "CW" }, { Field::RstSent, "599" }, { Field::RstRcvd, "599" } });
+    base.setDateTime(Field::Date, DateTime::fromDate(QDate(2024, 5, 4)));
+    const struct
+    {
+        const char* time;
+        const char* band;
+        const char* call;
+        const char* locator;
+        const char* sent;
+        const char* rcvd;
+    } typed[] = {
+        { "14:02", "144", "UA3XYZ", "KO85TS", "1", "12" },
+        { "14:05", "144", "RA3DEF", "KO91AB", "2", "7" },
+        { "14:09", "1300", "RA3DEF", "KO91AB", "3", "2" },
+        { "14:15", "144", "ua3xyz", "KO85UT", "4", "13" },
+        { "14:20", "1300", "OH1AA", "KP20LE", "5", "31" },
+        { "14:26", "144", "UA1AAA", "ko91cd", "6", "100" },
+        { "14:31", "1300", "ra3def", "ko91ab", "7", "3" },
+        { "14:40", "1300", "ES1XX", "kp20aa", "8", "4" },
+    };
+    std::vector<QsoRecord> log;
+    for (const auto& t : typed) {
+        QsoRecord r = base;
+        r.setText(Field::Time, QString::fromLatin1(t.time));
+        r.setText(Field::Band, QString::fromLatin1(t.band));
+        r.setText(Field::Call, QString::fromLatin1(t.call));
+        r.setText(Field::GridSquare, QString::fromLatin1(t.locator));
+        r.setText(Field::NumberSent, QString::fromLatin1(t.sent));
+        r.setText(Field::NumberRcvd, QString::fromLatin1(t.rcvd));
+        log.push_back(r);
+    }
+    using Order = RegionalSettings::DateOrder;
+    const SpanQsoSource records(log);
+    const EdiStatistics statistics = EdiStatistics::of(records, station().locator);
+    ASSERT_EQ(statistics.bands.size(), std::size_t(2));
+    EdiOptions o;
+    o.contestName = QStringLiteral("IARU R1 UHF");
+    o.begin = QDate(2024, 5, 4);
+    o.end = QDate(2024, 5, 5);
+    o.category = QStringLiteral("SINGLE");
+    const QLocale before;
+    for (const auto& [locale, rs] :
+        { std::pair { "en_GB", regional(Order::DayMonthYear, u'/', u'.') },
+            std::pair { "de_DE", regional(Order::DayMonthYear, u'.', u',') } }) {
+        SCOPED_TRACE(locale);
+        QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+        for (int band = 0; band < 2; ++band) {
+            ByteArraySink sink;
+            EdiWriter::write(
+                sink, records, CodePage("windows-1251"), rs, station(), o, statistics, band);
+            expectGolden(sink.bytes(),
+                QStringLiteral("two_bands-%1.edi")
+                    .arg(statistics.bands[static_cast<std::size_t>(band)].label));
+        }
+    }
+    QLocale::setDefault(before);
 }
 
 INSTANTIATE_TEST_SUITE_P(GeneratedLogs,

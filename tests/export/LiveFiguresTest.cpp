@@ -37,7 +37,8 @@ QsoRecord qso(const char* call, const char* locator, const char* band = "144")
 }
 
 // The figures worked out from their definitions, record by record against every earlier one:
-// slow, and independent of the incremental bookkeeping.
+// slow, and independent of the incremental bookkeeping. A QSO that repeats a call on its band
+// claims nothing: no count, no points, no square, no longest QSO.
 struct Reference
 {
     std::vector<LiveFigures::Marks> marks;
@@ -65,14 +66,19 @@ struct Reference
                     && e.text(Field::Call).compare(r.text(Field::Call), Qt::CaseInsensitive) == 0)
                     earlier = j;
                 const QString other = e.text(Field::GridSquare);
-                if (isUsableLocator(other) && other.left(4) == locator.left(4))
+                if (!ref.marks[static_cast<std::size_t>(j)].duplicate && isUsableLocator(other)
+                    && other.left(4).compare(locator.left(4), Qt::CaseInsensitive) == 0)
                     squareSeen = true;
             }
             m.duplicate = earlier >= 0;
-            m.newSquare = usable && !squareSeen;
+            m.newSquare = usable && !m.duplicate && !squareSeen;
             LiveFigures::BandFigures& b = ref.bands[band];
-            ++b.qsoCount;
-            if (usable) {
+            if (m.duplicate) {
+                m.distancePoints = usable ? 0 : -1;
+            } else {
+                ++b.qsoCount;
+            }
+            if (usable && !m.duplicate) {
                 m.distancePoints = static_cast<int>(LocatorDistance(
                                        normalizedLocator(station), normalizedLocator(locator)))
                     + 1;
@@ -234,6 +240,12 @@ std::vector<Sequence> sequences()
                 + std::vector { append("RA3XYZ", "KO91AB"), edit(1, Field::Call, "RZ3ZZZ") } },
         { "DeleteTheEarlierDuplicate",
             startLog() + std::vector { append("RA3XYZ", "KO91XX"), deleteAt(1) } },
+        // The duplicate is the farthest QSO and opens a square: it claims neither until the
+        // first QSO of its call goes, and then both.
+        { "AFarDuplicateTakesThePlaceOfTheFirstWhenItGoes",
+            startLog()
+                + std::vector { append("ra3xyz", "IO91WM"), append("G4XYZ", "io91aa"), deleteAt(1),
+                    edit(0, Field::Call, "RA3XYZ") } },
         { "DeleteSeveralRowsAtOnce",
             startLog()
                 + std::vector { append("UA3ABC", "KO91AB"), append("RA3XYZ", "KP40AB"),
@@ -373,9 +385,10 @@ TEST_P(LiveFiguresMatchEdi, NumberForNumber)
     EXPECT_EQ(band.points, edi.total);
     EXPECT_EQ(band.squareCount, edi.squares);
     ASSERT_TRUE(band.odx.has_value());
+    // The file gives the distance in kilometres, the points less 1.
     EXPECT_EQ(QStringLiteral("%1;%2;%3")
                   .arg(band.odx->call, band.odx->locator)
-                  .arg(band.odx->distancePoints),
+                  .arg(band.odx->distancePoints - 1),
         edi.odx);
     ASSERT_EQ(edi.qsoLines.size(), log.size());
     for (int i = 0; i < live.recordCount(); ++i) {
@@ -442,7 +455,8 @@ TEST(LiveFiguresAssess, JudgesARecordByTheRecordsBeforeItsPlace)
         EXPECT_EQ(a.earlierSameCall, c.earlier);
         EXPECT_EQ(a.newSquare, c.newSquare);
         EXPECT_TRUE(a.scored);
-        EXPECT_EQ(a.distancePoints, static_cast<int>(a.km) + 1);
+        // A call worked before claims nothing.
+        EXPECT_EQ(a.distancePoints, c.earlier >= 0 ? 0 : static_cast<int>(a.km) + 1);
     }
     // KO85TS to KO91AB, as the EDI writer's own test scores it.
     EXPECT_EQ(live.assess(qso("X1X", "KO91AB"), 4).distancePoints, 525);
@@ -453,7 +467,8 @@ TEST(LiveFiguresAssess, JudgesARecordByTheRecordsBeforeItsPlace)
     live.setStationLocator(QStringLiteral("KO85"));
     EXPECT_FALSE(live.assess(qso("X1X", "KO91AB"), 4).scored);
     EXPECT_EQ(live.band(QStringLiteral("144")).points, 0);
-    EXPECT_EQ(live.band(QStringLiteral("144")).qsoCount, 3);
+    // The second RA3XYZ on 144 is a duplicate, and no QSO of the band.
+    EXPECT_EQ(live.band(QStringLiteral("144")).qsoCount, 2);
 }
 
 struct MarkCount

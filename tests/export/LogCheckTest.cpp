@@ -72,11 +72,12 @@ TEST(LogCheck, ACleanOneBandLogHasNoProblemAndTheEdiExportsFigures)
 
     // The same figures as the EDI export's own pass.
     const EdiStatistics edi = EdiStatistics::of(SpanQsoSource(log), QStringLiteral("KO85SS"));
-    EXPECT_EQ(check.summary.tally.total(1), edi.tally.total(1));
-    EXPECT_EQ(check.summary.tally.squareCount(), edi.tally.squareCount());
+    const EdiTally& band = edi.bands.front().tally;
+    EXPECT_EQ(check.summary.tally.total(1), band.total(1));
+    EXPECT_EQ(check.summary.tally.squareCount(), band.squareCount());
     ASSERT_TRUE(check.summary.tally.odx());
     EXPECT_EQ(check.summary.tally.odx()->call, QStringLiteral("OH1AA"));
-    EXPECT_EQ(check.summary.tally.odx()->distancePoints, edi.tally.odx()->distancePoints);
+    EXPECT_EQ(check.summary.tally.odx()->distancePoints, band.odx()->distancePoints);
     EXPECT_EQ(check.summary.tally.total(1), 6 + 85 + 813 + 888);
 }
 
@@ -101,7 +102,6 @@ TEST(LogCheck, ListsEveryProblemInRecordOrder)
         problem(Kind::TimeGoesBack, 4, 3, "2024-05-04 14:20", "2024-05-04 14:31"),
         problem(Kind::DuplicateCall, 4, 1, "ua3xyz", "144"),
         problem(Kind::SerialSkipped, 4, 0, "3", "4"),
-        problem(Kind::MixedBands, 5, 4, "432", "144"),
         problem(Kind::TimeMissing, 6),
         problem(Kind::DateMissing, 6),
         problem(Kind::SerialUnreadable, 6, 0, "7a"),
@@ -121,7 +121,6 @@ TEST(LogCheck, OnlyTheEdiExportsChecksStopAnExport)
         { Kind::StationLocatorUnusable, true },
         { Kind::LocatorMissing, true },
         { Kind::LocatorUnusable, true },
-        { Kind::MixedBands, true },
         { Kind::BandNotForEdi, true },
         { Kind::TimeUnreadable, true },
         { Kind::TimeMissing, true },
@@ -148,6 +147,30 @@ TEST(LogCheck, OnlyTheEdiExportsChecksStopAnExport)
     const LogCheck check = checkOf(duplicates);
     ASSERT_EQ(check.problems.size(), 1U);
     EXPECT_FALSE(check.exportWouldStop());
+    // The duplicate claims nothing, as in the EDI file.
+    EXPECT_EQ(check.summary.tally.qsoCount(), 1);
+    EXPECT_EQ(check.summary.tally.total(1), checkOf({ duplicates[0] }).summary.tally.total(1));
+}
+
+// Several bands are several EDI files; only a band the format cannot name stops the export,
+// named at its first QSO.
+TEST(LogCheck, EveryBandNeedsAnEdiName)
+{
+    const std::vector<QsoRecord> log {
+        qso("UA3XYZ", "144", "KO85TS", 4, 14, 2),
+        qso("RA3DEF", "432", "KO85TS", 4, 14, 3),
+        qso("UR5ABC", "3.5", "KO85TS", 4, 14, 4),
+        qso("OH1AA", "3.5", "KO85TS", 4, 14, 5),
+        qso("LY2XX", "1.8", "KO85TS", 4, 14, 6),
+    };
+    const std::vector<LogProblem> expected {
+        problem(Kind::BandNotForEdi, 3, 0, "3.5", "'3.5' is not a valid integer value"),
+        problem(Kind::BandNotForEdi, 5, 0, "1.8", "'1.8' is not a valid integer value"),
+    };
+    const LogCheck check = checkOf(log);
+    EXPECT_EQ(check.problems, expected);
+    EXPECT_TRUE(check.exportWouldStop());
+    EXPECT_FALSE(checkOf({ log[0], log[1] }).exportWouldStop());
 }
 
 TEST(LogCheck, TheStationsLocatorAndTheBandAreCheckedAsTheEdiExportDoes)
