@@ -198,6 +198,12 @@ void ExportCommands::aExportEDIExecute()
         dialogContext(station, m_services.settings().ediFormatUrl, &EdiWriter::fileName),
         m_services.dialogParent);
     dialog.setDateRange(range.earliest.date(), range.latest.date());
+    QStringList bands;
+    for (const EdiBand& band : statistics.bands) {
+        if (band.qsoCount > 0)
+            bands << band.label;
+    }
+    dialog.setBands(bands);
     if (!confirmed(dialog))
         return;
 

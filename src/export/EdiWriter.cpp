@@ -322,8 +322,16 @@ QString EdiWriter::fileName(const QString& chosenPath)
 
 QStringList EdiWriter::bandFileNames(const QString& chosenPath, const EdiStatistics& statistics)
 {
+    QStringList labels;
+    for (const EdiBand& band : statistics.bands)
+        labels << band.label;
+    return bandFileNames(chosenPath, labels);
+}
+
+QStringList EdiWriter::bandFileNames(const QString& chosenPath, const QStringList& bandLabels)
+{
     const QString whole = fileName(chosenPath);
-    if (statistics.bands.size() <= 1)
+    if (bandLabels.size() <= 1)
         return { whole };
     // The band goes before the extension of the file's own name, not of a folder.
     const qsizetype nameStart = whole.lastIndexOf(u'/') + 1;
@@ -331,7 +339,7 @@ QStringList EdiWriter::bandFileNames(const QString& chosenPath, const EdiStatist
     if (dot < nameStart)
         dot = whole.size();
     QStringList names;
-    for (const EdiBand& band : statistics.bands)
-        names << whole.left(dot) + u'-' + band.label + whole.mid(dot);
+    for (const QString& label : bandLabels)
+        names << whole.left(dot) + u'-' + label + whole.mid(dot);
     return names;
 }

@@ -89,6 +89,7 @@ public:
     // name for one band; for several the band label after a "-" before the extension
     // ("UA3ABC.edi" -> "UA3ABC-144.edi", "UA3ABC-432.edi").
     static QStringList bandFileNames(const QString& chosenPath, const EdiStatistics& statistics);
+    static QStringList bandFileNames(const QString& chosenPath, const QStringList& bandLabels);
 
 private:
     // Header, QSO lines in blocks on both cores, end; `sink` and `codePage` are this writer's.

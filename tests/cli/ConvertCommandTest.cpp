@@ -258,6 +258,33 @@ INSTANTIATE_TEST_SUITE_P(Runs,
     testing::ValuesIn(kCases),
     [](const testing::TestParamInfo<ConvertCase>& info) { return std::string(info.param.name); });
 
+// A log of two bands: a file for each, the band label after a "-" of the name given, each
+// printed with its QSOs; the same files as two one-band logs would give.
+TEST(ConvertCommandBands, ATwoBandLogIsWrittenAsAFileForEachBand)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const ConvertRun::Result result
+        = ConvertRun::run({ "edi", ConvertRun::fixture("cli/vhf_two_bands.csv"), "--ini",
+                              ConvertRun::fixture("cli/station.ini"), "-o", "fd.edi" },
+            folder.path());
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(result.out.toStdString(),
+        "vhf_two_bands.csv: 4 QSO(s) written to fd-144.edi\n"
+        "vhf_two_bands.csv: 4 QSO(s) written to fd-1300.edi\n");
+    EXPECT_EQ(visibleEntries(folder.path()), (QStringList { "fd-1300.edi", "fd-144.edi" }));
+    const QByteArray twoMeters = ConvertRun::readBytes(QDir(folder.path()).filePath("fd-144.edi"));
+    const QByteArray gigahertz = ConvertRun::readBytes(QDir(folder.path()).filePath("fd-1300.edi"));
+    EXPECT_TRUE(twoMeters.contains("\r\nPBand=144 MHz\r\nPClub=\r\n"));
+    EXPECT_TRUE(twoMeters.contains("\r\nCQSOs=3;1\r\n"));
+    EXPECT_TRUE(twoMeters.contains(";KO95AB;0;;;;D\r\n"));
+    EXPECT_TRUE(gigahertz.contains("\r\nPBand=1,3 GHz\r\nPClub=\r\n"));
+    EXPECT_TRUE(gigahertz.contains("\r\nCQSOs=3;1\r\n"));
+    // The squares of "ko95ab" and "KO95AB" are one: one N on each band.
+    EXPECT_EQ(gigahertz.count(";;N;;"), 3);
+    EXPECT_TRUE(gigahertz.contains("\r\nCWWLs=3;0;1\r\n"));
+}
+
 TEST(ConvertCommandFiles, AnExportThatStopsLeavesTheOldFileAsItWas)
 {
     QTemporaryDir folder;

@@ -4,6 +4,7 @@
 #include "MessageLabels.h"
 
 #include <QAction>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -36,6 +37,7 @@ private Q_SLOTS:
     void cabrilloWithAContestsHeaderRules();
     void ediWithTheDialogsDefaults();
     void fillTimes();
+    void ediOfTwoBandsWithTheDialogsDefaults();
 
 private:
     void trigger(const char* name) { w->action(QString::fromLatin1(name))->trigger(); }
@@ -43,6 +45,9 @@ private:
     bool confirmDialogOf(const char* command, const std::function<void(QWidget*)>& fill = {});
     QByteArray converted(
         const QStringList& arguments, const QString& written, const QString& log = kLog) const;
+    // The files the program writes for these arguments, by name.
+    QMap<QString, QByteArray> convertedFiles(
+        const QString& log, const QStringList& arguments) const;
 
     std::unique_ptr<QTemporaryDir> m_program;
     std::unique_ptr<QTemporaryDir> m_documents;
@@ -128,6 +133,22 @@ QByteArray ConvertMatchesWindowTest::converted(
     if (result.exitCode != 0)
         qWarning("%s", result.err.constData());
     return TestFiles::readBytes(QDir(folder.path()).filePath(written));
+}
+
+QMap<QString, QByteArray> ConvertMatchesWindowTest::convertedFiles(
+    const QString& log, const QStringList& arguments) const
+{
+    QTemporaryDir folder;
+    QStringList all { arguments.front(), ConvertRun::fixture(log), QStringLiteral("--ini"),
+        m_program->filePath("Scriblog.ini") };
+    all << arguments.mid(1);
+    const ConvertRun::Result result = ConvertRun::run(all, folder.path());
+    if (result.exitCode != 0)
+        qWarning("%s", result.err.constData());
+    QMap<QString, QByteArray> files;
+    for (const QString& name : QDir(folder.path()).entryList(QDir::Files))
+        files.insert(name, ConvertRun::readBytes(QDir(folder.path()).filePath(name)));
+    return files;
 }
 
 void ConvertMatchesWindowTest::adif()
@@ -242,6 +263,27 @@ void ConvertMatchesWindowTest::fillTimes()
     QVERIFY(window.contains(";00:10;"));
     QCOMPARE(
         converted({ "fill-times", "-o", "filled.csv" }, "filled.csv", "cli/paper.csv"), window);
+}
+
+// A log of two bands: the window's two files and the program's are the same, byte for byte.
+void ConvertMatchesWindowTest::ediOfTwoBandsWithTheDialogsDefaults()
+{
+    const QString log = QStringLiteral("cli/vhf_two_bands.csv");
+    dialogs.choose(ConvertRun::fixture(log));
+    trigger("aOpenFile");
+    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(" | ")));
+    QCOMPARE(w->table().recordCount(), 8);
+    QVERIFY(confirmDialogOf("aExportEDI"));
+    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(" | ")));
+    QMap<QString, QByteArray> window;
+    for (const QString& name : QDir(m_documents->path()).entryList(QDir::Files))
+        window.insert(name, ConvertRun::readBytes(m_documents->filePath(name)));
+    QCOMPARE(window.keys(), (QStringList { "UA3ABC-P-1300.edi", "UA3ABC-P-144.edi" }));
+    QVERIFY(window.value("UA3ABC-P-1300.edi").contains("\r\nPBand=1,3 GHz\r\n"));
+    const QMap<QString, QByteArray> program = convertedFiles(log, { "edi" });
+    QCOMPARE(program.keys(), window.keys());
+    for (const QString& name : window.keys())
+        QVERIFY2(program.value(name) == window.value(name), qPrintable(name));
 }
 
 QTEST_MAIN(ConvertMatchesWindowTest)

@@ -1,10 +1,15 @@
 #include "TExportEDI.h"
 
 #include "ClearableDateEdit.h"
+#include "EdiWriter.h"
+#include "FileNameEdit.h"
+#include "LngComponents.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSpinBox>
 
 #include <limits>
@@ -44,14 +49,39 @@ TExportEDI::TExportEDI(const ExportDialogContext& context, QWidget* parent)
     m_spBandFactor->setValue(1);
     QLabel* lbCategory = newLabel(QStringLiteral("lbCategory"));
     m_cbCategory = newList(QStringLiteral("cbCategory"), EdiOptions::categories());
+    QLabel* lbBandFiles = newLabel(QStringLiteral("lbBandFiles"));
+    // Names made from the file and the bands, in no language.
+    m_bandFiles = new QLabel(this);
+    m_bandFiles->setObjectName(QStringLiteral("BandFiles"));
+    m_bandFiles->setTextFormat(Qt::PlainText);
+    m_bandFiles->setProperty(LngComponents::kNotTranslated, true);
     createFoot(QStringLiteral("lbFormatEDI"));
+    connect(feFile()->lineEdit(), &QLineEdit::textChanged, this, &TExportEDI::showBandFiles);
 
     QGridLayout* grid = startLayout();
     addCell(grid, 3, 0, lbDateBegin, m_dpeBegin);
     addCell(grid, 3, 1, lbDateEnd, m_dpeEnd);
     addCell(grid, 5, 0, lbFactor, m_spBandFactor);
     addCell(grid, 5, 1, lbCategory, m_cbCategory);
-    finishLayout(grid, 7);
+    addCell(grid, 7, 0, lbBandFiles, m_bandFiles, 2);
+    finishLayout(grid, 9);
+}
+
+void TExportEDI::setBands(const QStringList& labels)
+{
+    m_bands = labels;
+    showBandFiles();
+}
+
+QStringList TExportEDI::bandFiles() const { return EdiWriter::bandFileNames(fileName(), m_bands); }
+
+void TExportEDI::showBandFiles()
+{
+    QStringList lines;
+    const QStringList files = bandFiles();
+    for (qsizetype i = 0; i < files.size() && i < m_bands.size(); ++i)
+        lines << m_bands.at(i) + QStringLiteral(": ") + QFileInfo(files.at(i)).fileName();
+    m_bandFiles->setText(lines.join(u'\n'));
 }
 
 void TExportEDI::setDateRange(const QDate& begin, const QDate& end)

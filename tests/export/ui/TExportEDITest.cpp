@@ -37,6 +37,7 @@ private Q_SLOTS:
     void browseAsksBeforeOverwritingAndTakesTheChosenFile();
     void theFormatLinkOpensTheEdiPage();
     void cancelClosesTheDialog();
+    void eachBandsFileFollowsTheTypedName();
 
 private:
     TExportEDI& open(const QDate& begin = QDate(2024, 6, 1), const QDate& end = QDate(2024, 6, 2));
@@ -94,7 +95,7 @@ void TExportEDITest::opensWithItsPresets()
 
     for (const char* name : { "lbFile", "feFile", "leContestName", "lbDateBegin", "dpeBegin",
              "lbDateEnd", "dpeEnd", "lbFactor", "spBandFactor", "lbCategory", "cbCategory",
-             "cbOpenFileAfterExport", "lbFormatEDI", "btnOk", "btnCancel" })
+             "lbBandFiles", "cbOpenFileAfterExport", "lbFormatEDI", "btnOk", "btnCancel" })
         QVERIFY2(d.findChild<QWidget*>(QString::fromLatin1(name)), name);
     for (QLabel* label : d.findChildren<QLabel*>())
         QCOMPARE(label->textFormat(), Qt::PlainText);
@@ -243,6 +244,30 @@ void TExportEDITest::cancelClosesTheDialog()
     DialogKeys::key(Qt::Key_Escape);
     QCOMPARE(d.result(), int(QDialog::Rejected));
     QVERIFY(!d.isVisible());
+}
+
+// The dialog names the file of every band before anything is written: the name in feFile for
+// one band, the band label after a "-" for several, following every key typed into the name.
+void TExportEDITest::eachBandsFileFollowsTheTypedName()
+{
+    TExportEDI& d = open();
+    d.setBands({ "144" });
+    QCOMPARE(d.bandFilesList()->text(), QStringLiteral("144: UA3ABC-P.edi"));
+    QCOMPARE(
+        d.bandFiles(), QStringList { QDir(m_services->documents.path()).filePath("UA3ABC-P.edi") });
+
+    d.setBands({ "144", "1300" });
+    QCOMPARE(d.bandFilesList()->text(),
+        QStringLiteral("144: UA3ABC-P-144.edi\n1300: UA3ABC-P-1300.edi"));
+    using namespace DialogKeys;
+    focus(d.feFile());
+    key(Qt::Key_A, Qt::ControlModifier);
+    type("fd");
+    QCOMPARE(d.bandFilesList()->text(), QStringLiteral("144: fd-144.edi\n1300: fd-1300.edi"));
+    type(".txt");
+    QCOMPARE(d.bandFiles(), (QStringList { "fd-144.txt", "fd-1300.txt" }));
+    QVERIFY(d.bandFilesList()->isVisible());
+    QCOMPARE(d.bandFilesList()->textFormat(), Qt::PlainText);
 }
 
 QTEST_MAIN(TExportEDITest)
