@@ -192,7 +192,8 @@ void ExportCommands::aExportEDIExecute()
     const QsoDateRange range = QsoDateRange::of(records);
     const StationData station = m_services.station();
     // The checks come before the dialog: a log they refuse is not worth its questions.
-    const EdiStatistics statistics = EdiStatistics::of(records, station.locator);
+    const EdiStatistics statistics
+        = EdiStatistics::of(records, station.locator, m_services.rules.messages());
 
     TExportEDI dialog(
         dialogContext(station, m_services.settings().ediFormatUrl, &EdiWriter::fileName),

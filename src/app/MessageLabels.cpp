@@ -1,6 +1,7 @@
 #include "MessageLabels.h"
 
 #include "AdifImport.h"
+#include "EdiStatistics.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -42,6 +43,9 @@ MessageLabels::MessageLabels(QWidget* window)
 {
     for (const QString& name : messageNames())
         makeLabel(window, name, name);
+    // The checks of the EDI export, in English until a language file gives another text.
+    for (const auto& [name, text] : EdiMessages::englishTexts())
+        makeLabel(window, name, text);
     makeLabel(window, QStringLiteral("lbAllGridVisibleColumns"),
         QStringLiteral("lbAllGridVisibleColumns"));
     makeLabel(window, QStringLiteral("lbAllGridSelectAll"), QString());

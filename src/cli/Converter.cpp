@@ -352,7 +352,7 @@ void Converter::writeEdi(const QsoSource& records)
 
     const QString chosen = outputPath(QStringLiteral("edi"));
     // The checks come first: a log they refuse leaves nothing behind, not even a folder.
-    const EdiStatistics statistics = EdiStatistics::of(records, m_station.locator);
+    const EdiStatistics statistics = EdiStatistics::of(records, m_station.locator, *m_messages);
     const QStringList paths = EdiWriter::bandFileNames(chosen, statistics);
     for (const QString& path : paths)
         refuseToClobber(path);

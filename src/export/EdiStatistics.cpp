@@ -3,6 +3,7 @@
 #include "AppError.h"
 #include "Conversions.h"
 #include "Locator.h"
+#include "MessageTexts.h"
 #include "QsoSource.h"
 #include "Utf8Text.h"
 
@@ -14,32 +15,93 @@
 
 namespace EdiMessages {
 
-QString missingLocator(int recordNumber)
+namespace {
+
+    // The text with "%1", "%2" replaced by the values; a text that names none of them (a
+    // language file of an older program) gets them after a blank.
+    QString fill(const QString& text, const QStringList& values)
+    {
+        QString out = text;
+        bool placed = false;
+        for (qsizetype i = values.size(); i > 0; --i) {
+            const QString mark = u'%' + QString::number(i);
+            placed = placed || out.contains(mark);
+            out.replace(mark, values.at(i - 1));
+        }
+        return placed ? out : out + u' ' + values.join(u' ');
+    }
+
+    class EnglishTexts : public MessageTexts
+    {
+    public:
+        QString message(const QString& name) const override
+        {
+            for (const auto& [key, text] : englishTexts()) {
+                if (key == name)
+                    return text;
+            }
+            return name;
+        }
+    };
+
+    // The language file's text; English where it has none, as an older file has not.
+    QString text(const MessageTexts& messages, const QString& name)
+    {
+        const QString found = messages.message(name);
+        return found.isEmpty() || found == name ? english().message(name) : found;
+    }
+
+} // namespace
+
+const QList<std::pair<QString, QString>>& englishTexts()
 {
-    return QString::fromUtf8("Не задан локатор строка %1").arg(recordNumber);
+    static const QList<std::pair<QString, QString>> texts {
+        { QStringLiteral("msgEdiNoLocator"), QStringLiteral("No locator in QSO %1") },
+        { QStringLiteral("msgEdiBadLocator"),
+            QStringLiteral("The locator of QSO %1 is not a six-character locator: %2") },
+        { QStringLiteral("msgEdiNoStationLocator"),
+            QStringLiteral("The station has no locator in the options (field Locator)") },
+        { QStringLiteral("msgEdiBadStationLocator"),
+            QStringLiteral("The station locator in the options (field Locator) is not a "
+                           "six-character locator: %1") },
+        { QStringLiteral("msgEdiBandError"),
+            QStringLiteral("Band %1 cannot be written as an EDI band (QSO %2)") },
+    };
+    return texts;
 }
 
-QString unusableLocator(int recordNumber, const QString& locator)
+const MessageTexts& english()
 {
-    return QString::fromUtf8("Неверный локатор строка %1: %2").arg(recordNumber).arg(locator);
+    static const EnglishTexts texts;
+    return texts;
 }
 
-QString missingStationLocator()
+QString missingLocator(const MessageTexts& messages, int recordNumber)
 {
-    return QString::fromUtf8("Не задан локатор станции в настройках (поле «Локатор»)");
+    return fill(
+        text(messages, QStringLiteral("msgEdiNoLocator")), { QString::number(recordNumber) });
 }
 
-QString unusableStationLocator(const QString& locator)
+QString unusableLocator(const MessageTexts& messages, int recordNumber, const QString& locator)
 {
-    return QString::fromUtf8("Неверный локатор станции в настройках (поле «Локатор»): %1")
-        .arg(locator);
+    return fill(text(messages, QStringLiteral("msgEdiBadLocator")),
+        { QString::number(recordNumber), locator });
 }
 
-QString bandNotForEdi(int recordNumber, const QString& band)
+QString missingStationLocator(const MessageTexts& messages)
 {
-    return QString::fromUtf8("Диапазон %1 нельзя записать в EDI, строка %2")
-        .arg(band)
-        .arg(recordNumber);
+    return text(messages, QStringLiteral("msgEdiNoStationLocator"));
+}
+
+QString unusableStationLocator(const MessageTexts& messages, const QString& locator)
+{
+    return fill(text(messages, QStringLiteral("msgEdiBadStationLocator")), { locator });
+}
+
+QString bandNotForEdi(const MessageTexts& messages, int recordNumber, const QString& band)
+{
+    return fill(
+        text(messages, QStringLiteral("msgEdiBandError")), { band, QString::number(recordNumber) });
 }
 
 } // namespace EdiMessages
@@ -55,13 +117,14 @@ struct FirstPass
     std::vector<EdiBand> bands;
 };
 
-FirstPass checkAndMeasure(const QsoSource& records, const QString& stationLocator)
+FirstPass checkAndMeasure(
+    const QsoSource& records, const QString& stationLocator, const MessageTexts& messages)
 {
     // Without a usable station locator no distance means anything.
     if (stationLocator.isEmpty())
-        throw AppError(EdiMessages::missingStationLocator());
+        throw AppError(EdiMessages::missingStationLocator(messages));
     if (!isUsableLocator(stationLocator))
-        throw AppError(EdiMessages::unusableStationLocator(stationLocator));
+        throw AppError(EdiMessages::unusableStationLocator(messages, stationLocator));
 
     FirstPass pass;
     const auto count = static_cast<std::size_t>(records.size());
@@ -74,9 +137,10 @@ FirstPass checkAndMeasure(const QsoSource& records, const QString& stationLocato
         const QsoRecord& record = records.at(i);
         const std::string_view locator = record.textUtf8(Field::GridSquare);
         if (locator.empty())
-            throw AppError(EdiMessages::missingLocator(i + 1));
+            throw AppError(EdiMessages::missingLocator(messages, i + 1));
         if (!isUsableLocatorUtf8(locator))
-            throw AppError(EdiMessages::unusableLocator(i + 1, Utf8Text::toQString(locator)));
+            throw AppError(
+                EdiMessages::unusableLocator(messages, i + 1, Utf8Text::toQString(locator)));
         const std::string_view label = record.textUtf8(Field::Band);
         // Most records share the band of the one before.
         if (lastBand < 0 || labels[static_cast<std::size_t>(lastBand)] != label) {
@@ -123,7 +187,8 @@ EdiStatistics sum(const QsoSource& records, FirstPass pass, std::vector<std::uin
 
 } // namespace
 
-EdiStatistics CollectEdiStatistics(const QsoSource& records, const QString& stationLocator)
+EdiStatistics CollectEdiStatistics(
+    const QsoSource& records, const QString& stationLocator, const MessageTexts& messages)
 {
     // The calls of a long log are looked up on a second core while the locators are checked
     // and measured on this one.
@@ -143,7 +208,7 @@ EdiStatistics CollectEdiStatistics(const QsoSource& records, const QString& stat
         } catch (const std::system_error&) {
             // No second thread to be had: the calls follow on this one.
         }
-        pass = checkAndMeasure(records, stationLocator);
+        pass = checkAndMeasure(records, stationLocator, messages);
         if (!second.joinable())
             marks = EdiMarks::duplicatesOfLog(records);
     }
@@ -152,7 +217,8 @@ EdiStatistics CollectEdiStatistics(const QsoSource& records, const QString& stat
     return sum(records, std::move(*pass), std::move(marks));
 }
 
-void checkEdiBands(const EdiStatistics& statistics, const QsoSource& records)
+void checkEdiBands(
+    const EdiStatistics& statistics, const QsoSource& records, const MessageTexts& messages)
 {
     for (const EdiBand& band : statistics.bands) {
         if (band.qsoCount == 0)
@@ -161,14 +227,20 @@ void checkEdiBands(const EdiStatistics& statistics, const QsoSource& records)
             EdiBandText(band.label);
         } catch (const AppError&) {
             throw AppError(EdiMessages::bandNotForEdi(
-                band.firstRecord + 1, records.at(band.firstRecord).text(Field::Band)));
+                messages, band.firstRecord + 1, records.at(band.firstRecord).text(Field::Band)));
         }
     }
 }
 
+EdiStatistics EdiStatistics::of(
+    const QsoSource& records, const QString& stationLocator, const MessageTexts& messages)
+{
+    EdiStatistics stats = CollectEdiStatistics(records, stationLocator, messages);
+    checkEdiBands(stats, records, messages);
+    return stats;
+}
+
 EdiStatistics EdiStatistics::of(const QsoSource& records, const QString& stationLocator)
 {
-    EdiStatistics stats = CollectEdiStatistics(records, stationLocator);
-    checkEdiBands(stats, records);
-    return stats;
+    return of(records, stationLocator, EdiMessages::english());
 }

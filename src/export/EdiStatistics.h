@@ -2,11 +2,14 @@
 
 #include "EdiScoring.h"
 
+#include <QList>
 #include <QString>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
+class MessageTexts;
 class QsoSource;
 
 // One band of the log, which the EDI export writes as a file of its own.
@@ -37,21 +40,32 @@ struct EdiStatistics
 
     // The checks and the first pass, in the export's order: the station locator, then each
     // record's locator (the first failing record is named, counting from 1), then the bands.
+    // The messages come from the language file.
+    static EdiStatistics of(
+        const QsoSource& records, const QString& stationLocator, const MessageTexts& messages);
+    // The same with the English texts.
     static EdiStatistics of(const QsoSource& records, const QString& stationLocator);
 };
 
 // Station locator and record locators, scoring each QSO of each band on the way.
-EdiStatistics CollectEdiStatistics(const QsoSource& records, const QString& stationLocator);
+EdiStatistics CollectEdiStatistics(
+    const QsoSource& records, const QString& stationLocator, const MessageTexts& messages);
 // Throws for the first QSO whose band the format cannot name.
-void checkEdiBands(const EdiStatistics& statistics, const QsoSource& records);
+void checkEdiBands(
+    const EdiStatistics& statistics, const QsoSource& records, const MessageTexts& messages);
 
-// The fixed texts of the checks.
+// The messages of the checks: language-file keys, with "%1" and "%2" for what they name.
 namespace EdiMessages {
 
-QString missingLocator(int recordNumber);
-QString unusableLocator(int recordNumber, const QString& locator);
-QString missingStationLocator();
-QString unusableStationLocator(const QString& locator);
-QString bandNotForEdi(int recordNumber, const QString& band);
+// The names and the English texts, which a language file without them shows.
+const QList<std::pair<QString, QString>>& englishTexts();
+// Those texts, as a language file that has them all.
+const MessageTexts& english();
+
+QString missingLocator(const MessageTexts& messages, int recordNumber);
+QString unusableLocator(const MessageTexts& messages, int recordNumber, const QString& locator);
+QString missingStationLocator(const MessageTexts& messages);
+QString unusableStationLocator(const MessageTexts& messages, const QString& locator);
+QString bandNotForEdi(const MessageTexts& messages, int recordNumber, const QString& band);
 
 } // namespace EdiMessages

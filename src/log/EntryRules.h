@@ -23,6 +23,9 @@ public:
         const EntryOptions& options,
         const MessageTexts& messages);
 
+    // The texts of the user messages, for the commands that work with these rules.
+    const MessageTexts& messages() const { return m_messages; }
+
     // TableEvents
     bool beforeInsert(WorkingTable&) override { return mdCsvLogBeforeInsert(); }
     void afterInsert(WorkingTable&) override { mdCsvLogAfterInsert(); }

@@ -330,19 +330,19 @@ void ExportCommandsTest::ediChecksStopBeforeTheDialog_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("missing locator") << "KO85TS"
                                      << ""
-                                     << "144" << QString::fromUtf8("Не задан локатор строка 2");
+                                     << "144" << QStringLiteral("No locator in QSO 2");
     QTest::newRow("a band EDI cannot name")
         << "KO85TS"
         << "KO91AB"
-        << "3.5" << QString::fromUtf8("Диапазон 3.5 нельзя записать в EDI, строка 2");
+        << "3.5" << QStringLiteral("Band 3.5 cannot be written as an EDI band (QSO 2)");
     QTest::newRow("five characters")
         << "KO85TS"
         << "KO91A"
-        << "144" << QString::fromUtf8("Неверный локатор строка 2: KO91A");
+        << "144" << QStringLiteral("The locator of QSO 2 is not a six-character locator: KO91A");
     QTest::newRow("no station locator")
         << ""
         << "KO91AB"
-        << "144" << QString::fromUtf8("Не задан локатор станции в настройках (поле «Локатор»)");
+        << "144" << QStringLiteral("The station has no locator in the options (field Locator)");
 }
 
 void ExportCommandsTest::ediChecksStopBeforeTheDialog()

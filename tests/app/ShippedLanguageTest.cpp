@@ -51,7 +51,8 @@ const QMap<QString, QStringList>& exportDialogKeys()
                 "cbOpenFileAfterExport", "lbFormatCBR", "btnOk", "btnCancel" } },
         { "ExportEDI",
             { "Caption", "lbFile", "leContestName", "lbDateBegin", "lbDateEnd", "lbFactor",
-                "lbCategory", "cbOpenFileAfterExport", "lbFormatEDI", "btnOk", "btnCancel" } },
+                "lbCategory", "lbBandFiles", "cbOpenFileAfterExport", "lbFormatEDI", "btnOk",
+                "btnCancel" } },
     };
     return keys;
 }

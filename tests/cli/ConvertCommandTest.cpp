@@ -145,9 +145,12 @@ const ConvertCase kCases[] = {
     // Bad input: one line on standard error naming the file and the line or record, exit 1,
     // and nothing written.
     { "EdiStopsOnAMissingLocator", { "edi", kProblems, "--ini", kIni }, 1, "",
-        "problems.csv: Не задан локатор строка 2\n", "", "" },
+        "problems.csv: No locator in QSO 2\n", "", "" },
     { "EdiStopsOnAnUnusableStationLocator", { "edi", kVhf, "--ini", kIni, "--locator", "KO85" }, 1,
-        "", "vhf_144.csv: Неверный локатор станции в настройках (поле «Локатор»): KO85\n", "", "" },
+        "",
+        "vhf_144.csv: The station locator in the options (field Locator) is not a six-character "
+        "locator: KO85\n",
+        "", "" },
     { "ALogWithATimeThatDoesNotRead",
         { "adif", "data:csv/bad_time_second_record.csv", "--ini", kIni }, 1, "",
         "bad_time_second_record.csv, line 3: This time cannot be read. Type hours and minutes "
@@ -527,6 +530,13 @@ TEST(ConvertCommandFiles, MessagesComeFromTheLanguageTheSettingsChoose)
     EXPECT_EQ(result.err.toStdString(),
         "bad_time_second_record.csv, line 3: Время не распознано. Введите часы и минуты (UTC), "
         "например 1435. 19.05.2012 25:99\n");
+
+    // The checks of the EDI export too: the Russian file keeps their fixed Russian texts.
+    const ConvertRun::Result edi = ConvertRun::run(
+        { QStringLiteral("edi"), ConvertRun::fixture(QStringLiteral("cli/problems.csv")) },
+        folder.path(), program);
+    EXPECT_EQ(edi.exitCode, 1);
+    EXPECT_EQ(edi.err.toStdString(), "problems.csv: Не задан локатор строка 2\n");
 }
 
 TEST(ConvertCommandHelp, HelpAndVersionExitZero)

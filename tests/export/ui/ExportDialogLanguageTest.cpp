@@ -119,7 +119,7 @@ void ExportDialogLanguageTest::aFileWithoutTheDialogGetsItsKeysInOrder_data()
                                       "btnCancel" };
     QTest::newRow("ExportEDI") << "ExportEDI"
                                << QStringList { "lbFile", "leContestName", "lbDateBegin",
-                                      "lbDateEnd", "lbFactor", "lbCategory",
+                                      "lbDateEnd", "lbFactor", "lbCategory", "lbBandFiles",
                                       "cbOpenFileAfterExport", "lbFormatEDI", "btnOk",
                                       "btnCancel" };
 }
