@@ -195,9 +195,19 @@ void ExportCommands::aExportEDIExecute()
     const EdiStatistics statistics
         = EdiStatistics::of(records, station.locator, m_services.rules.messages());
 
-    TExportEDI dialog(
-        dialogContext(station, m_services.settings().ediFormatUrl, &EdiWriter::fileName),
-        m_services.dialogParent);
+    ExportDialogContext context
+        = dialogContext(station, m_services.settings().ediFormatUrl, &EdiWriter::fileName);
+    // Every band's file is asked about before it is replaced.
+    context.mayWriteFile = [this, &statistics](const QString& typed) {
+        if (typed.trimmed().isEmpty())
+            return true;
+        for (const QString& path : EdiWriter::bandFileNames(targetPath(typed), statistics)) {
+            if (!m_services.replaceQuestion.mayReplace(path))
+                return false;
+        }
+        return true;
+    };
+    TExportEDI dialog(context, m_services.dialogParent);
     dialog.setDateRange(range.earliest.date(), range.latest.date());
     QStringList bands;
     for (const EdiBand& band : statistics.bands) {
@@ -208,10 +218,22 @@ void ExportCommands::aExportEDIExecute()
     if (!confirmed(dialog))
         return;
 
-    const EdiOptions options = dialog.options();
+    EdiOptions options = dialog.options();
     const QStringList paths = EdiWriter::bandFileNames(targetPath(dialog.fileName()), statistics);
+    // What a robot would refuse is asked about before anything is written.
+    StationData written = station;
+    switch (EdiWriter::warnings(station, options)
+                .ask(m_services.rules.prompts(), m_services.rules.messages())) {
+    case ExportWarnings::Choice::Stop:
+        return;
+    case ExportWarnings::Choice::Ascii:
+        EdiWriter::transliterate(written, options);
+        break;
+    case ExportWarnings::Choice::AsTyped:
+        break;
+    }
     EdiWriter::writeBandFiles(
-        paths, records, table.codePage(), table.regionalSettings(), station, options, statistics);
+        paths, records, table.codePage(), table.regionalSettings(), written, options, statistics);
     if (options.openFileAfterExport) {
         for (const QString& path : paths)
             m_services.desktop.openFile(path);

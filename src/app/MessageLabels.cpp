@@ -2,6 +2,7 @@
 
 #include "AdifImport.h"
 #include "EdiStatistics.h"
+#include "ExportWarnings.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -45,6 +46,9 @@ MessageLabels::MessageLabels(QWidget* window)
         makeLabel(window, name, name);
     // The checks of the EDI export, in English until a language file gives another text.
     for (const auto& [name, text] : EdiMessages::englishTexts())
+        makeLabel(window, name, text);
+    // The warnings of the exports before they write.
+    for (const auto& [name, text] : ExportWarnings::englishTexts())
         makeLabel(window, name, text);
     makeLabel(window, QStringLiteral("lbAllGridVisibleColumns"),
         QStringLiteral("lbAllGridVisibleColumns"));

@@ -249,6 +249,22 @@ const std::vector<Option>& options()
             [](ConvertRequest& r, const QString& o, const QString& v) {
                 r.edi.category = listValue(o, v, EdiOptions::categories());
             } },
+        { "--exchange", "TEXT", Edi, "the PExch line: the exchange sent besides RST and serial",
+            [](ConvertRequest& r, const QString&, const QString& v) { r.edi.exchange = v; } },
+        { "--operators", "TEXT", Edi, "the MOpe1 line: the operators",
+            [](ConvertRequest& r, const QString&, const QString& v) { r.edi.operators1 = v; } },
+        { "--more-operators", "TEXT", Edi, "the MOpe2 line",
+            [](ConvertRequest& r, const QString&, const QString& v) { r.edi.operators2 = v; } },
+        { "--power", "WATTS", Edi, "the SPowe line: the power in watts",
+            [](ConvertRequest& r, const QString&, const QString& v) { r.edi.power = v; } },
+        { "--antenna", "TEXT", Edi, "the SAnte line",
+            [](ConvertRequest& r, const QString&, const QString& v) { r.edi.antenna = v; } },
+        { "--antenna-height", "TEXT", Edi, "the SAntH line: above ground;above sea level",
+            [](ConvertRequest& r, const QString&, const QString& v) { r.edi.antennaHeight = v; } },
+        { "--ascii", nullptr, Edi,
+            "write the header's letters outside ASCII in Latin letters (Cyrillic by the "
+            "passport table), as contest robots read the file",
+            [](ConvertRequest& r, const QString&, const QString&) { r.ascii = true; } },
     };
     return list;
 }

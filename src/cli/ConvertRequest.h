@@ -52,4 +52,6 @@ struct ConvertRequest
 
     CabrilloOptions cabrillo;
     EdiOptions edi;
+    // Texts outside ASCII written in Latin letters.
+    bool ascii = false;
 };

@@ -356,8 +356,14 @@ void Converter::writeEdi(const QsoSource& records)
     const QStringList paths = EdiWriter::bandFileNames(chosen, statistics);
     for (const QString& path : paths)
         refuseToClobber(path);
+    // What the window asks about is told here, and the export goes on.
+    for (const QString& line : EdiWriter::warnings(m_station, options).lines(*m_messages))
+        m_err << "warning: " << line << Qt::endl;
+    StationData written = m_station;
+    if (m_request.ascii)
+        EdiWriter::transliterate(written, options);
     EdiWriter::writeBandFiles(
-        paths, records, m_document->codePage(), m_regional, m_station, options, statistics);
+        paths, records, m_document->codePage(), m_regional, written, options, statistics);
     for (std::size_t band = 0; band < statistics.bands.size(); ++band)
         reportWritten(paths.at(static_cast<qsizetype>(band)), statistics.bands[band].qsoCount);
 }

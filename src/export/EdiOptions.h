@@ -15,6 +15,15 @@ struct EdiOptions
     // The PSect line; empty when nothing was chosen.
     QString category;
     bool openFileAfterExport = true;
+    // What the station gives besides its station data, kept between exports: the PExch line
+    // (the exchange sent besides report and serial), MOpe1 and MOpe2 (the operators), SPowe
+    // (power in watts), SAnte (antenna) and SAntH (antenna height).
+    QString exchange;
+    QString operators1;
+    QString operators2;
+    QString power;
+    QString antenna;
+    QString antennaHeight;
 
     // The sections the category list offers.
     static const QStringList& categories()

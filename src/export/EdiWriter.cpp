@@ -10,6 +10,7 @@
 #include "OrderedBlocks.h"
 #include "QsoSource.h"
 #include "RegionalSettings.h"
+#include "Transliteration.h"
 #include "Utf8Text.h"
 
 #include <algorithm>
@@ -69,7 +70,7 @@ QStringList EdiWriter::headerLines(
         QStringLiteral("TDate=") + compactDate(options.begin) + u';' + compactDate(options.end),
         QStringLiteral("PCall=") + station.call,
         QStringLiteral("PWWLo=") + station.locator.toUpper(),
-        QStringLiteral("PExch="),
+        QStringLiteral("PExch=") + options.exchange,
         QStringLiteral("PAdr1=") + station.address,
         QStringLiteral("PAdr2="),
         QStringLiteral("PSect=") + options.category,
@@ -84,13 +85,13 @@ QStringList EdiWriter::headerLines(
         QStringLiteral("RCoun=") + station.country,
         QStringLiteral("RPhon="),
         QStringLiteral("RHBBS=") + station.email,
-        QStringLiteral("MOpe1="),
-        QStringLiteral("MOpe2="),
+        QStringLiteral("MOpe1=") + options.operators1,
+        QStringLiteral("MOpe2=") + options.operators2,
         QStringLiteral("STXEq=") + station.equipment,
-        QStringLiteral("SPowe="),
+        QStringLiteral("SPowe=") + options.power,
         QStringLiteral("SRXEq="),
-        QStringLiteral("SAnte="),
-        QStringLiteral("SAntH="),
+        QStringLiteral("SAnte=") + options.antenna,
+        QStringLiteral("SAntH=") + options.antennaHeight,
         QStringLiteral("CQSOs=") + QString::number(band.tally.qsoCount()) + u';'
             + QString::number(options.bandFactor),
         QStringLiteral("CQSOP=") + total,
@@ -125,6 +126,42 @@ QStringList EdiWriter::headerLines(
         QStringLiteral("nalSdop=''"),
         QStringLiteral("[QSORecords;") + count + u']',
     };
+}
+
+ExportWarnings EdiWriter::warnings(const StationData& station, const EdiOptions& options)
+{
+    ExportWarnings warnings;
+    warnings.requireValue(QStringLiteral("PSect"), options.category);
+    warnings.requireValue(QStringLiteral("RHBBS"), station.email);
+    const std::pair<const char*, const QString*> texts[] = {
+        { "TName", &options.contestName },
+        { "PCall", &station.call },
+        { "PExch", &options.exchange },
+        { "PAdr1", &station.address },
+        { "RName", &station.name },
+        { "RPoCo", &station.zipCode },
+        { "RCity", &station.city },
+        { "RCoun", &station.country },
+        { "RHBBS", &station.email },
+        { "MOpe1", &options.operators1 },
+        { "MOpe2", &options.operators2 },
+        { "STXEq", &station.equipment },
+        { "SPowe", &options.power },
+        { "SAnte", &options.antenna },
+        { "SAntH", &options.antennaHeight },
+    };
+    for (const auto& [key, text] : texts)
+        warnings.checkAscii(QString::fromLatin1(key), *text);
+    return warnings;
+}
+
+void EdiWriter::transliterate(StationData& station, EdiOptions& options)
+{
+    for (QString* text : { &options.contestName, &station.call, &options.exchange, &station.address,
+             &station.name, &station.zipCode, &station.city, &station.country, &station.email,
+             &options.operators1, &options.operators2, &station.equipment, &options.power,
+             &options.antenna, &options.antennaHeight })
+        *text = Transliteration::toAscii(*text);
 }
 
 void EdiWriter::start()
@@ -208,7 +245,12 @@ void EdiWriter::appendQsoLine(
     line += record.textUtf8(Field::RstRcvd);
     line += ';';
     appendZeroFilled(line, record.textUtf8(Field::NumberRcvd));
-    line += ";;";
+    line += ';';
+    // The received exchange; a ";" in it would split the line's fields.
+    const std::size_t exchange = line.size();
+    line += record.textUtf8(Field::NumberAddRcvd);
+    std::replace(line.begin() + static_cast<std::ptrdiff_t>(exchange), line.end(), ';', ',');
+    line += ';';
     line += locator;
     line += ';';
     Utf8Text::appendNumber(line, points);

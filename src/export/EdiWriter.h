@@ -4,6 +4,7 @@
 #include "EdiOptions.h"
 #include "EdiScoring.h"
 #include "EdiStatistics.h"
+#include "ExportWarnings.h"
 #include "LineSink.h"
 #include "StationData.h"
 
@@ -53,6 +54,12 @@ public:
 
     static QStringList headerLines(
         const StationData& station, const EdiOptions& options, const EdiBand& band);
+
+    // What the export warns about before it writes: an empty PSect or RHBBS, and header values
+    // with characters outside ASCII.
+    static ExportWarnings warnings(const StationData& station, const EdiOptions& options);
+    // The header's texts in Latin letters.
+    static void transliterate(StationData& station, EdiOptions& options);
 
     // Checks a log of one band and writes it, on both cores: the same bytes as start,
     // writeRecord for each record and finish after the statistics. Throws the check's message

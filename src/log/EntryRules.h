@@ -23,8 +23,10 @@ public:
         const EntryOptions& options,
         const MessageTexts& messages);
 
-    // The texts of the user messages, for the commands that work with these rules.
+    // The texts of the user messages and the user's answers, for the commands that work with
+    // these rules.
     const MessageTexts& messages() const { return m_messages; }
+    Prompts& prompts() const { return m_prompts; }
 
     // TableEvents
     bool beforeInsert(WorkingTable&) override { return mdCsvLogBeforeInsert(); }

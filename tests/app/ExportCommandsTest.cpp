@@ -55,6 +55,7 @@ private Q_SLOTS:
     void ediChecksStopBeforeTheDialog();
     void ediDialogFilledByTheUserWritesTheGoldenFile();
     void ediTwoBandsWriteAFileForEachBand();
+    void ediWritesCyrillicInLatinLettersWhenAskedAndNothingOnCancel();
     void ediCancelledDialogWritesNothing();
     void ediOnABandWithoutAWholeNumberEndsAfterTheDialogWithoutAFile_data();
     void ediOnABandWithoutAWholeNumberEndsAfterTheDialogWithoutAFile();
@@ -383,6 +384,9 @@ void ExportCommandsTest::ediDialogFilledByTheUserWritesTheGoldenFile()
 
     const QString chosen = documents("fd-2011");
     dialogs.choose(chosen);
+    // The section is left empty and the name and address are Cyrillic: No writes them as
+    // they are.
+    prompts.answerNo();
     const bool opened = withDialog<TExportEDI>("aExportEDI", [&](TExportEDI& d) {
         QCOMPARE(d.windowTitle(), QStringLiteral("EDI (REG1TEST) export"));
         QCOMPARE(d.dpeBegin()->selectedDate(), QDate(2011, 6, 4));
@@ -395,8 +399,13 @@ void ExportCommandsTest::ediDialogFilledByTheUserWritesTheGoldenFile()
         DialogKeys::key(Qt::Key_Return);
     });
     QVERIFY(opened);
-    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(" | ")));
-    // The browse button's file did not exist: nothing was asked, at the browse or at OK.
+    // The browse button's file did not exist: nothing was asked, at the browse or at OK; the
+    // export asked about what robots refuse.
+    QCOMPARE(prompts.texts(),
+        QStringList { "These values of the file are empty, and contest robots may refuse it: "
+                      "PSect.\nThese values hold characters outside ASCII, which contest robots "
+                      "refuse: PAdr1, RName, RCity, RCoun.\nWrite them in Latin letters (Yes), as "
+                      "they are (No), or not at all (Cancel)?" });
     QCOMPARE(dialogs.requests().size(), std::size_t(1));
     const QByteArray expected = fixture("edi_430_factor2.edi");
     QVERIFY(!expected.isEmpty());
@@ -412,6 +421,7 @@ void ExportCommandsTest::ediTwoBandsWriteAFileForEachBand()
     post({ "04.06.2011", "14:10", "UR5ABC", "KN88LS", "SSB", "59", "2", "6", "1300" });
     post({ "04.06.2011", "14:20", "ur5abc", "KN88LS", "SSB", "59", "3", "7", "144" });
     const QString chosen = documents("fd.edi");
+    prompts.answerYes(); // no section, no e-mail: write all the same
     const bool opened = withDialog<TExportEDI>("aExportEDI", [&](TExportEDI& d) {
         DialogKeys::focus(d.feFile());
         DialogKeys::key(Qt::Key_A, Qt::ControlModifier);
@@ -419,7 +429,8 @@ void ExportCommandsTest::ediTwoBandsWriteAFileForEachBand()
         DialogKeys::key(Qt::Key_Return);
     });
     QVERIFY(opened);
-    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(" | ")));
+    QCOMPARE(prompts.questions().size(), 1);
+    QVERIFY(prompts.errors().isEmpty());
     QCOMPARE(QDir(m_documents->path()).entryList(QDir::Files),
         (QStringList { "fd-1300.edi", "fd-144.edi" }));
     const QByteArray twoMeters = readAll(documents("fd-144.edi"));
@@ -431,6 +442,44 @@ void ExportCommandsTest::ediTwoBandsWriteAFileForEachBand()
     QVERIFY(gigahertz.contains("\r\nPBand=1,3 GHz\r\n"));
     QVERIFY(gigahertz.contains("\r\n[QSORecords;1]\r\n"));
     QCOMPARE(desktop.files, (QStringList { documents("fd-144.edi"), documents("fd-1300.edi") }));
+}
+
+void ExportCommandsTest::ediWritesCyrillicInLatinLettersWhenAskedAndNothingOnCancel()
+{
+    StationData station;
+    station.call = QStringLiteral("UA3ABC");
+    station.locator = QStringLiteral("KO85TS");
+    station.name = QString::fromUtf8("Иван Петров");
+    station.city = QString::fromUtf8("Москва");
+    station.email = QStringLiteral("ua3abc@example.org");
+    setStation(station);
+    post({ "04.06.2011", "14:00", "UR5ABC", "KN88LS", "SSB", "59", "1", "5", "430" });
+    const auto exportWith = [this](Prompts::Answer answer) {
+        prompts.clear();
+        prompts.answer(answer);
+        return withDialog<TExportEDI>("aExportEDI", [](TExportEDI& d) {
+            DialogKeys::tabTo(d.cbCategory());
+            DialogKeys::type("SI");
+            DialogKeys::tabTo(d.leContestName());
+            DialogKeys::type(QString::fromUtf8("Полевой день"));
+            DialogKeys::key(Qt::Key_Return);
+        });
+    };
+    QVERIFY(exportWith(Prompts::Answer::Cancel));
+    QCOMPARE(prompts.questions(),
+        QStringList { "These values hold characters outside ASCII, which contest robots refuse: "
+                      "TName, RName, RCity.\nWrite them in Latin letters (Yes), as they are (No), "
+                      "or not at all (Cancel)?" });
+    QVERIFY(QDir(m_documents->path()).isEmpty());
+
+    QVERIFY(exportWith(Prompts::Answer::Yes));
+    const QByteArray file = readAll(documents("UA3ABC.edi"));
+    QVERIFY(file.contains("\r\nTName=Polevoi den\r\n"));
+    QVERIFY(file.contains("\r\nRName=Ivan Petrov\r\n"));
+    QVERIFY(file.contains("\r\nRCity=Moskva\r\n"));
+    QVERIFY(file.contains("\r\nPSect=SINGLE\r\n"));
+    for (const char byte : file)
+        QVERIFY2(static_cast<unsigned char>(byte) < 0x80, "a byte outside ASCII");
 }
 
 void ExportCommandsTest::ediCancelledDialogWritesNothing()
@@ -462,6 +511,7 @@ void ExportCommandsTest::ediOnABandWithoutAWholeNumberEndsAfterTheDialogWithoutA
         post({ "04.06.2011", "14:00", "UR5ABC", "KN88LS", "SSB", "59", "1", "5",
             label.constData() });
     }
+    prompts.answerYes(); // the empty section: write all the same
     const bool opened = withDialog<TExportEDI>(
         "aExportEDI", [](TExportEDI& d) { QTest::mouseClick(d.btnOk(), Qt::LeftButton); });
     QVERIFY(opened);
@@ -490,6 +540,8 @@ void ExportCommandsTest::aFileNameTypedIntoTheDialog()
     QFETCH(QString, written);
     QFETCH(QString, error);
     post({ "04.06.2011", "14:00", "UR5ABC", "KN88LS", "SSB", "59", "1", "5", "144" });
+    if (error.isEmpty())
+        prompts.answerYes(); // the empty section: write all the same
     const bool opened = withDialog<TExportEDI>("aExportEDI", [&](TExportEDI& d) {
         DialogKeys::focus(d.feFile());
         DialogKeys::key(Qt::Key_A, Qt::ControlModifier);

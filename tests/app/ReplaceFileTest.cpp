@@ -267,6 +267,7 @@ void ReplaceFileTest::ediBrowseAsksOnceForTheFileItTakes()
     prompts.answerNo(); // the browse's first choice: back to the save dialog
     dialogs.choose(earlier);
     prompts.answerYes();
+    prompts.answerYes(); // the export's warning about the empty section: write all the same
     const bool opened = withModalDialog<TExportEDI>([this] { trigger("aExportEDI"); },
         [&](TExportEDI& d) {
             QTest::mouseClick(d.feFile()->browseButton(), Qt::LeftButton);
@@ -276,7 +277,10 @@ void ReplaceFileTest::ediBrowseAsksOnceForTheFileItTakes()
             QTest::mouseClick(d.btnOk(), Qt::LeftButton);
         });
     QVERIFY(opened);
-    QCOMPARE(prompts.questions(), QStringList({ question(earlier), question(earlier) }));
+    QCOMPARE(prompts.questions().size(), 3);
+    QCOMPARE(prompts.questions().mid(0, 2), QStringList({ question(earlier), question(earlier) }));
+    QVERIFY2(prompts.questions()[2].startsWith("These values of the file are empty"),
+        qPrintable(prompts.questions()[2]));
     QCOMPARE(dialogs.requests().size(), std::size_t(2));
     QCOMPARE(dialogs.requests()[1].fileName, QStringLiteral("fd.edi"));
     QVERIFY2(prompts.errors().isEmpty(), qPrintable(prompts.errors().join(" | ")));

@@ -100,7 +100,9 @@ const ConvertCase kCases[] = {
     { "AdifNamedAfterTheStationCall", { "adif", kVhf, "--ini", kIni }, 0,
         "vhf_144.csv: 6 QSO(s) written to UA3ABC-P.adi\n", "", "UA3ABC-P.adi", "cli/vhf_144.adi" },
     { "EdiWithTheDialogsDefaults", { "edi", kVhf, "--ini", kIni, "--contest", "May VHF" }, 0,
-        "vhf_144.csv: 6 QSO(s) written to UA3ABC-P.edi\n", "", "UA3ABC-P.edi", "cli/vhf_144.edi" },
+        "vhf_144.csv: 6 QSO(s) written to UA3ABC-P.edi\n",
+        "warning: These values of the file are empty, and contest robots may refuse it: PSect.\n",
+        "UA3ABC-P.edi", "cli/vhf_144.edi" },
     { "EdiWithFactorSectionDatesAndOutput",
         { "edi", kVhf, "--ini", kIni, "--band-factor", "2", "--section=single", "--from",
             "2024-05-01", "--to", "2024-05-31", "-o", "entry" },
@@ -260,6 +262,36 @@ INSTANTIATE_TEST_SUITE_P(Runs,
     ConvertCommand,
     testing::ValuesIn(kCases),
     [](const testing::TestParamInfo<ConvertCase>& info) { return std::string(info.param.name); });
+
+// --ascii writes the header's letters outside ASCII in Latin letters; the warnings the window
+// asks about are printed either way, and the header lines take the station's own values.
+TEST(ConvertCommandBands, AsciiWritesTheHeaderInLatinLettersAndWarnsAsTheWindowAsks)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QStringList arguments { "edi", ConvertRun::fixture("cli/vhf_144.csv"), "--ini",
+        ConvertRun::fixture("cli/station.ini"), "--exchange", QString::fromUtf8("МО"),
+        "--operators", "UA3ABC UA3XYZ", "--power", "100", "--antenna", "2x9 el. yagi",
+        "--antenna-height", "12;180" };
+    const ConvertRun::Result asTyped
+        = ConvertRun::run(arguments + QStringList { "-o", "typed" }, folder.path());
+    EXPECT_EQ(asTyped.exitCode, 0);
+    const std::string warnings
+        = "warning: These values of the file are empty, and contest robots may refuse it: PSect.\n"
+          "warning: These values hold characters outside ASCII, which contest robots refuse: "
+          "PExch.\n";
+    EXPECT_EQ(asTyped.err.toStdString(), warnings);
+    const ConvertRun::Result ascii
+        = ConvertRun::run(arguments + QStringList { "-o", "ascii", "--ascii" }, folder.path());
+    EXPECT_EQ(ascii.exitCode, 0);
+    EXPECT_EQ(ascii.err.toStdString(), warnings);
+    const QByteArray file = ConvertRun::readBytes(QDir(folder.path()).filePath("ascii.edi"));
+    for (const char* line : { "\r\nPExch=MO\r\n", "\r\nMOpe1=UA3ABC UA3XYZ\r\n",
+             "\r\nSPowe=100\r\n", "\r\nSAnte=2x9 el. yagi\r\n", "\r\nSAntH=12;180\r\n" })
+        EXPECT_TRUE(file.contains(line)) << line;
+    const QByteArray typed = ConvertRun::readBytes(QDir(folder.path()).filePath("typed.edi"));
+    EXPECT_TRUE(typed.contains("\r\nPExch=\xcc\xce\r\n")); // windows-1251, as typed
+}
 
 // A log of two bands: a file for each, the band label after a "-" of the name given, each
 // printed with its QSOs; the same files as two one-band logs would give.

@@ -240,8 +240,9 @@ void ConvertMatchesWindowTest::cabrilloWithAContestsHeaderRules()
 
 void ConvertMatchesWindowTest::ediWithTheDialogsDefaults()
 {
+    prompts.answerYes(); // no section chosen: write all the same
     QVERIFY(confirmDialogOf("aExportEDI"));
-    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(" | ")));
+    QCOMPARE(prompts.questions().size(), 1);
     const QByteArray window = TestFiles::readBytes(m_documents->filePath("UA3ABC-P.edi"));
     QVERIFY(window.startsWith("[REG1TEST;1]\r\n"));
     QCOMPARE(converted({ "edi" }, "UA3ABC-P.edi"), window);
@@ -273,8 +274,9 @@ void ConvertMatchesWindowTest::ediOfTwoBandsWithTheDialogsDefaults()
     trigger("aOpenFile");
     QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(" | ")));
     QCOMPARE(w->table().recordCount(), 8);
+    prompts.answerYes(); // no section chosen: write all the same
     QVERIFY(confirmDialogOf("aExportEDI"));
-    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(" | ")));
+    QCOMPARE(prompts.questions().size(), 1);
     QMap<QString, QByteArray> window;
     for (const QString& name : QDir(m_documents->path()).entryList(QDir::Files))
         window.insert(name, ConvertRun::readBytes(m_documents->filePath(name)));
