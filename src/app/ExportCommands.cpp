@@ -207,6 +207,7 @@ void ExportCommands::aExportEDIExecute()
         }
         return true;
     };
+    context.settings = m_services.dialogValues;
     TExportEDI dialog(context, m_services.dialogParent);
     dialog.setDateRange(range.earliest.date(), range.latest.date());
     QStringList bands;
@@ -218,6 +219,7 @@ void ExportCommands::aExportEDIExecute()
     if (!confirmed(dialog))
         return;
 
+    dialog.storeKeptValues();
     EdiOptions options = dialog.options();
     const QStringList paths = EdiWriter::bandFileNames(targetPath(dialog.fileName()), statistics);
     // What a robot would refuse is asked about before anything is written.

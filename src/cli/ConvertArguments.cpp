@@ -202,8 +202,11 @@ const std::vector<Option>& options()
                 }
                 r.cabrillo.claimedScore = v;
             } },
-        { "--operators", "CALLS", Cabrillo, "the OPERATORS line",
-            [](ConvertRequest& r, const QString&, const QString& v) { r.cabrillo.operators = v; } },
+        { "--operators", "CALLS", Cabrillo | Edi, "the OPERATORS line (EDI: MOpe1)",
+            [](ConvertRequest& r, const QString&, const QString& v) {
+                r.cabrillo.operators = v;
+                r.edi.operators1 = v;
+            } },
         { "--club", "TEXT", Cabrillo, "the CLUB line",
             [](ConvertRequest& r, const QString&, const QString& v) { r.cabrillo.club = v; } },
         { "--soapbox", "TEXT", Cabrillo, "the SOAPBOX text (default: the station's equipment)",
@@ -251,8 +254,6 @@ const std::vector<Option>& options()
             } },
         { "--exchange", "TEXT", Edi, "the PExch line: the exchange sent besides RST and serial",
             [](ConvertRequest& r, const QString&, const QString& v) { r.edi.exchange = v; } },
-        { "--operators", "TEXT", Edi, "the MOpe1 line: the operators",
-            [](ConvertRequest& r, const QString&, const QString& v) { r.edi.operators1 = v; } },
         { "--more-operators", "TEXT", Edi, "the MOpe2 line",
             [](ConvertRequest& r, const QString&, const QString& v) { r.edi.operators2 = v; } },
         { "--power", "WATTS", Edi, "the SPowe line: the power in watts",

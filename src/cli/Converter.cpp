@@ -13,6 +13,7 @@
 #include "ConvertArguments.h"
 #include "EdiWriter.h"
 #include "ExportFileName.h"
+#include "FormStore.h"
 #include "IniFile.h"
 #include "LanguageMessages.h"
 #include "LogCheck.h"
@@ -346,6 +347,20 @@ void Converter::writeEdi(const QsoSource& records)
 {
     const QsoDateRange range = QsoDateRange::of(records);
     EdiOptions options = m_request.edi;
+    // What the dialog keeps between exports, where the command line gives nothing else.
+    EdiOptions kept;
+    FormStore store(*m_settings, QStringLiteral("ExportEDI"), nullptr, 0);
+    for (const auto& [name, field] : EdiOptions::keptTexts()) {
+        QString* value = &(kept.*field);
+        store.addProperty(StoredProperty::textProperty(
+            QString::fromLatin1(name) + QStringLiteral(".Text"), [value] { return *value; },
+            [value](const QString& text) { *value = text; }));
+    }
+    store.RestoreFormPlacement();
+    for (const auto& [name, field] : EdiOptions::keptTexts()) {
+        if ((options.*field).isEmpty())
+            options.*field = kept.*field;
+    }
     options.begin = m_request.from ? m_request.from->date() : range.earliest.date();
     options.end = m_request.to ? m_request.to->date() : range.latest.date();
     options.openFileAfterExport = false;

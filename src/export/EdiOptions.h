@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+#include <utility>
+
 // What the EDI dialog (or the command line) sets for one export.
 struct EdiOptions
 {
@@ -24,6 +27,22 @@ struct EdiOptions
     QString power;
     QString antenna;
     QString antennaHeight;
+
+    // The values kept between exports: the component of the dialog that edits each (and under
+    // whose name the settings file keeps it, in section "ExportEDI"), and the field it fills.
+    using KeptText = std::pair<const char*, QString EdiOptions::*>;
+    static const std::array<KeptText, 6>& keptTexts()
+    {
+        static const std::array<KeptText, 6> texts { {
+            { "lePower", &EdiOptions::power },
+            { "leAntenna", &EdiOptions::antenna },
+            { "leAntennaHeight", &EdiOptions::antennaHeight },
+            { "leExchange", &EdiOptions::exchange },
+            { "leOperators1", &EdiOptions::operators1 },
+            { "leOperators2", &EdiOptions::operators2 },
+        } };
+        return texts;
+    }
 
     // The sections the category list offers.
     static const QStringList& categories()

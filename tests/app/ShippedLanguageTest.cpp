@@ -51,8 +51,9 @@ const QMap<QString, QStringList>& exportDialogKeys()
                 "cbOpenFileAfterExport", "lbFormatCBR", "btnOk", "btnCancel" } },
         { "ExportEDI",
             { "Caption", "lbFile", "leContestName", "lbDateBegin", "lbDateEnd", "lbFactor",
-                "lbCategory", "lbBandFiles", "cbOpenFileAfterExport", "lbFormatEDI", "btnOk",
-                "btnCancel" } },
+                "lbCategory", "lePower", "leAntenna", "leAntennaHeight", "leExchange",
+                "leOperators1", "leOperators2", "lbBandFiles", "cbOpenFileAfterExport",
+                "lbFormatEDI", "btnOk", "btnCancel" } },
     };
     return keys;
 }

@@ -4,6 +4,7 @@
 #include "MessageLabels.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMap>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -38,6 +39,7 @@ private Q_SLOTS:
     void ediWithTheDialogsDefaults();
     void fillTimes();
     void ediOfTwoBandsWithTheDialogsDefaults();
+    void ediWithTheHeaderValuesTypedIntoTheDialog();
 
 private:
     void trigger(const char* name) { w->action(QString::fromLatin1(name))->trigger(); }
@@ -286,6 +288,32 @@ void ConvertMatchesWindowTest::ediOfTwoBandsWithTheDialogsDefaults()
     QCOMPARE(program.keys(), window.keys());
     for (const QString& name : window.keys())
         QVERIFY2(program.value(name) == window.value(name), qPrintable(name));
+}
+
+// The values the dialog keeps (power, antenna, exchange, operators...) go to Scriblog.ini,
+// where the program finds them: the same file again.
+void ConvertMatchesWindowTest::ediWithTheHeaderValuesTypedIntoTheDialog()
+{
+    prompts.answerYes(); // no section chosen: write all the same
+    const bool opened = confirmDialogOf("aExportEDI", [](QWidget* dialog) {
+        for (const auto& [name, text] :
+            { std::pair { "lePower", "100" }, std::pair { "leAntenna", "2x9 el. yagi" },
+                std::pair { "leAntennaHeight", "12;180" }, std::pair { "leExchange", "MO" },
+                std::pair { "leOperators1", "UA3ABC UA3XYZ" } }) {
+            auto* edit = dialog->findChild<QWidget*>(QString::fromLatin1(name));
+            QLineEdit* line = edit ? edit->findChild<QLineEdit*>() : nullptr;
+            if (!line)
+                continue;
+            line->setFocus();
+            QTest::keyClicks(line, QString::fromLatin1(text));
+        }
+    });
+    QVERIFY(opened);
+    const QByteArray window = ConvertRun::readBytes(m_documents->filePath("UA3ABC-P.edi"));
+    QVERIFY(window.contains("\r\nSPowe=100\r\n"));
+    QVERIFY(window.contains("\r\nSAntH=12;180\r\n"));
+    QVERIFY(window.contains("\r\nMOpe1=UA3ABC UA3XYZ\r\n"));
+    QCOMPARE(converted({ "edi" }, "UA3ABC-P.edi"), window);
 }
 
 QTEST_MAIN(ConvertMatchesWindowTest)

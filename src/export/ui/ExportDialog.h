@@ -10,6 +10,7 @@
 
 class Desktop;
 class FileDialogs;
+class IniFile;
 class FileNameEdit;
 class LabelledEdit;
 class LinkLabel;
@@ -33,6 +34,9 @@ struct ExportDialogContext
     // takes a file: false keeps the dialog open (the user does not want that file replaced).
     // Empty: every name is taken.
     std::function<bool(const QString& fileName)> mayWriteFile = {};
+    // Where a dialog keeps the values that stay from one export to the next; none: it keeps
+    // nothing.
+    IniFile* settings = nullptr;
 };
 
 // What the Cabrillo and EDI dialogs share: the file name edit, the contest name, the

@@ -3,6 +3,8 @@
 #include "ClearableDateEdit.h"
 #include "EdiWriter.h"
 #include "FileNameEdit.h"
+#include "FormStore.h"
+#include "LabelledEdit.h"
 #include "LngComponents.h"
 
 #include <QComboBox>
@@ -49,6 +51,8 @@ TExportEDI::TExportEDI(const ExportDialogContext& context, QWidget* parent)
     m_spBandFactor->setValue(1);
     QLabel* lbCategory = newLabel(QStringLiteral("lbCategory"));
     m_cbCategory = newList(QStringLiteral("cbCategory"), EdiOptions::categories());
+    for (const auto& [name, field] : EdiOptions::keptTexts())
+        m_kept.push_back(new LabelledEdit(QString::fromLatin1(name), this));
     QLabel* lbBandFiles = newLabel(QStringLiteral("lbBandFiles"));
     // Names made from the file and the bands, in no language.
     m_bandFiles = new QLabel(this);
@@ -63,8 +67,41 @@ TExportEDI::TExportEDI(const ExportDialogContext& context, QWidget* parent)
     addCell(grid, 3, 1, lbDateEnd, m_dpeEnd);
     addCell(grid, 5, 0, lbFactor, m_spBandFactor);
     addCell(grid, 5, 1, lbCategory, m_cbCategory);
-    addCell(grid, 7, 0, lbBandFiles, m_bandFiles, 2);
-    finishLayout(grid, 9);
+    // The kept values in pairs, each edit with its own label above it.
+    for (std::size_t i = 0; i < m_kept.size(); ++i)
+        grid->addWidget(m_kept[i], 7 + static_cast<int>(i / 2), static_cast<int>(i % 2));
+    const int next = 7 + static_cast<int>((m_kept.size() + 1) / 2);
+    addCell(grid, next, 0, lbBandFiles, m_bandFiles, 2);
+    finishLayout(grid, next + 2);
+
+    if (context.settings) {
+        m_store = std::make_unique<FormStore>(*context.settings, objectName(), nullptr, 0);
+        for (LabelledEdit* edit : m_kept) {
+            m_store->addProperty(StoredProperty::textProperty(
+                edit->objectName() + QStringLiteral(".Text"), [edit] { return edit->text(); },
+                [edit](const QString& value) { edit->setText(value); }));
+        }
+        m_store->RestoreFormPlacement();
+    }
+}
+
+TExportEDI::~TExportEDI() = default;
+
+LabelledEdit* TExportEDI::keptEdit(const QString& name) const
+{
+    for (LabelledEdit* edit : m_kept) {
+        if (edit->objectName() == name)
+            return edit;
+    }
+    return nullptr;
+}
+
+void TExportEDI::storeKeptValues()
+{
+    if (!m_store)
+        return;
+    m_store->confirmValues();
+    m_store->SaveFormPlacement();
 }
 
 void TExportEDI::setBands(const QStringList& labels)
@@ -99,5 +136,7 @@ EdiOptions TExportEDI::options() const
     o.bandFactor = m_spBandFactor->value();
     o.category = m_cbCategory->currentIndex() < 0 ? QString() : m_cbCategory->currentText();
     o.openFileAfterExport = openFileAfterExport();
+    for (std::size_t i = 0; i < m_kept.size(); ++i)
+        o.*EdiOptions::keptTexts()[i].second = m_kept[i]->text();
     return o;
 }

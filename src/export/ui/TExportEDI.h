@@ -3,7 +3,12 @@
 #include "EdiOptions.h"
 #include "ExportDialog.h"
 
+#include <memory>
+#include <vector>
+
 class ClearableDateEdit;
+class FormStore;
+class LabelledEdit;
 class QSpinBox;
 
 // The EDI export dialog (form ExportEDI): the file, the contest name, the first and the last
@@ -15,6 +20,7 @@ class TExportEDI : public ExportDialog
 
 public:
     explicit TExportEDI(const ExportDialogContext& context, QWidget* parent = nullptr);
+    ~TExportEDI() override;
 
     // dpeBegin and dpeEnd: the days of the first and the last QSO of the log.
     void setDateRange(const QDate& begin, const QDate& end);
@@ -32,6 +38,11 @@ public:
     QSpinBox* spBandFactor() const { return m_spBandFactor; }
     QComboBox* cbCategory() const { return m_cbCategory; }
     QLabel* bandFilesList() const { return m_bandFiles; }
+    // The edit of one of EdiOptions::keptTexts(), by its component name.
+    LabelledEdit* keptEdit(const QString& name) const;
+
+    // Keeps the values of keptTexts() in the settings file, as the user confirmed them.
+    void storeKeptValues();
 
     static QString fileFilter() { return QStringLiteral("EDI files|*.edi|All files|*"); }
 
@@ -44,4 +55,6 @@ private:
     QSpinBox* m_spBandFactor = nullptr;
     QComboBox* m_cbCategory = nullptr;
     QLabel* m_bandFiles = nullptr;
+    std::vector<LabelledEdit*> m_kept;
+    std::unique_ptr<FormStore> m_store;
 };

@@ -119,9 +119,10 @@ void ExportDialogLanguageTest::aFileWithoutTheDialogGetsItsKeysInOrder_data()
                                       "btnCancel" };
     QTest::newRow("ExportEDI") << "ExportEDI"
                                << QStringList { "lbFile", "leContestName", "lbDateBegin",
-                                      "lbDateEnd", "lbFactor", "lbCategory", "lbBandFiles",
-                                      "cbOpenFileAfterExport", "lbFormatEDI", "btnOk",
-                                      "btnCancel" };
+                                      "lbDateEnd", "lbFactor", "lbCategory", "lePower", "leAntenna",
+                                      "leAntennaHeight", "leExchange", "leOperators1",
+                                      "leOperators2", "lbBandFiles", "cbOpenFileAfterExport",
+                                      "lbFormatEDI", "btnOk", "btnCancel" };
 }
 
 void ExportDialogLanguageTest::aFileWithoutTheDialogGetsItsKeysInOrder()

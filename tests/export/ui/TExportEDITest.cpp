@@ -3,6 +3,7 @@
 #include "DateTime.h"
 #include "DialogTestSupport.h"
 #include "FileNameEdit.h"
+#include "IniFile.h"
 #include "LabelledEdit.h"
 #include "LinkLabel.h"
 
@@ -38,6 +39,7 @@ private Q_SLOTS:
     void theFormatLinkOpensTheEdiPage();
     void cancelClosesTheDialog();
     void eachBandsFileFollowsTheTypedName();
+    void theStationsHeaderValuesAreKeptFromOneExportToTheNext();
 
 private:
     TExportEDI& open(const QDate& begin = QDate(2024, 6, 1), const QDate& end = QDate(2024, 6, 2));
@@ -268,6 +270,53 @@ void TExportEDITest::eachBandsFileFollowsTheTypedName()
     QCOMPARE(d.bandFiles(), (QStringList { "fd-144.txt", "fd-1300.txt" }));
     QVERIFY(d.bandFilesList()->isVisible());
     QCOMPARE(d.bandFilesList()->textFormat(), Qt::PlainText);
+}
+
+// Power, antenna, its height, the exchange and the operators are typed once: the dialog shows
+// them again at the next export, from the settings file, where they are kept on OK.
+void TExportEDITest::theStationsHeaderValuesAreKeptFromOneExportToTheNext()
+{
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath("Scriblog.ini");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[ExportEDI]\r\nlePower_Text=100\r\nleAntenna_Text=2x9 el. yagi\r\n");
+    }
+    IniFile settings(path, QString());
+    ExportDialogContext context = m_services->context(kFormatPage);
+    context.settings = &settings;
+    m_dialog = new TExportEDI(context, m_window.get());
+    QVERIFY(showAndFocus(*m_dialog));
+    TExportEDI& d = *m_dialog;
+    QCOMPARE(d.keptEdit("lePower")->text(), QStringLiteral("100"));
+    QCOMPARE(d.keptEdit("leAntenna")->text(), QStringLiteral("2x9 el. yagi"));
+    using namespace DialogKeys;
+    focus(d.keptEdit("leAntennaHeight")->lineEdit());
+    type("12;180");
+    tabTo(d.keptEdit("leExchange")->lineEdit());
+    type("MO");
+    tabTo(d.keptEdit("leOperators1")->lineEdit());
+    type("UA3ABC UA3XYZ");
+    const EdiOptions o = d.options();
+    QCOMPARE(o.power, QStringLiteral("100"));
+    QCOMPARE(o.antenna, QStringLiteral("2x9 el. yagi"));
+    QCOMPARE(o.antennaHeight, QStringLiteral("12;180"));
+    QCOMPARE(o.exchange, QStringLiteral("MO"));
+    QCOMPARE(o.operators1, QStringLiteral("UA3ABC UA3XYZ"));
+    QCOMPARE(o.operators2, QString());
+    d.storeKeptValues();
+    delete m_dialog;
+    m_dialog = nullptr;
+
+    const IniFile reread(path, QString());
+    QCOMPARE(reread.readString("ExportEDI", "leAntennaHeight_Text"), QStringLiteral("12;180"));
+    QCOMPARE(reread.readString("ExportEDI", "leOperators1_Text"), QStringLiteral("UA3ABC UA3XYZ"));
+    IniFile again(path, QString());
+    context.settings = &again;
+    m_dialog = new TExportEDI(context, m_window.get());
+    QCOMPARE(m_dialog->keptEdit("leExchange")->text(), QStringLiteral("MO"));
+    QCOMPARE(m_dialog->keptEdit("lePower")->text(), QStringLiteral("100"));
 }
 
 QTEST_MAIN(TExportEDITest)
