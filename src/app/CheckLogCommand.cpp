@@ -18,8 +18,9 @@ CheckLogWindow* CheckLogCommand::window() const { return m_window; }
 void CheckLogCommand::aCheckLogExecute()
 {
     const MessageTexts& messages = m_services.messages;
-    const LogCheck check = LogCheck::of(
-        TableQsoSource(m_services.table), m_services.station().locator, m_services.regional);
+    const StationData station = m_services.station();
+    const LogCheck check = LogCheck::of(TableQsoSource(m_services.table), station.locator,
+        m_services.regional, station.serialPerBand);
     if (!m_window) {
         m_window = new CheckLogWindow(m_services.parent);
         QObject::connect(m_window, &CheckLogWindow::recordChosen, m_window,

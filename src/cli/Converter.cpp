@@ -385,7 +385,8 @@ void Converter::writeEdi(const QsoSource& records)
 
 int Converter::check(const QsoSource& records)
 {
-    const LogCheck result = LogCheck::of(records, m_station.locator, m_regional);
+    const LogCheck result
+        = LogCheck::of(records, m_station.locator, m_regional, m_station.serialPerBand);
     const QString log = QFileInfo(m_request.logPath).fileName();
     for (const LogProblem& problem : result.problems) {
         if (problem.record > 0)

@@ -136,8 +136,10 @@ bool LogCheck::exportWouldStop() const
         problems.begin(), problems.end(), [](const LogProblem& p) { return p.stopsExport(); });
 }
 
-LogCheck LogCheck::of(
-    const QsoSource& records, const QString& stationLocator, const RegionalSettings& regional)
+LogCheck LogCheck::of(const QsoSource& records,
+    const QString& stationLocator,
+    const RegionalSettings& regional,
+    bool serialsPerBand)
 {
     using Kind = LogProblem::Kind;
     LogCheck check;
@@ -156,7 +158,8 @@ LogCheck LogCheck::of(
 
     // Call and band (the call without regard to case) -> the first record.
     QHash<QString, int> firstOnBand;
-    SerialCheck serials;
+    // By band when serials count on each band, else one for the whole log.
+    std::map<QString, SerialCheck> serials;
     summary.qsoCount = records.size();
     for (int i = 0; i < records.size(); ++i) {
         const QsoRecord& record = records.at(i);
@@ -207,10 +210,12 @@ LogCheck LogCheck::of(
         if (duplicate)
             problems.push_back({ Kind::DuplicateCall, number, firstOfCall, call, band });
 
-        serials.add(record.text(Field::NumberSent), number, problems);
+        serials[serialsPerBand ? band : QString()].add(
+            record.text(Field::NumberSent), number, problems);
     }
 
-    serials.addSkipped(problems);
+    for (const auto& [band, check] : serials)
+        check.addSkipped(problems);
     std::stable_sort(problems.begin(), problems.end(),
         [](const LogProblem& a, const LogProblem& b) { return a.record < b.record; });
     return check;

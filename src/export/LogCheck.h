@@ -73,6 +73,9 @@ struct LogCheck
 
     bool exportWouldStop() const;
 
-    static LogCheck of(
-        const QsoSource& records, const QString& stationLocator, const RegionalSettings& regional);
+    // With `serialsPerBand` each band's serials are checked on their own, from 1.
+    static LogCheck of(const QsoSource& records,
+        const QString& stationLocator,
+        const RegionalSettings& regional,
+        bool serialsPerBand = false);
 };

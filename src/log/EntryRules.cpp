@@ -38,7 +38,7 @@ bool EntryRules::mdCsvLogBeforeInsert()
 void EntryRules::mdCsvLogAfterInsert()
 {
     if (m_options->autoIncrementNumber())
-        m_table.setText(Field::NumberSent, QString::number(m_table.recordCount() + 1));
+        m_table.setText(Field::NumberSent, nextSerial(OldBand));
     if (m_options->copyNumberAdd())
         prefill(Field::NumberAddSent, OldNumberAdd);
     if (m_options->swlMode())
@@ -98,6 +98,14 @@ bool EntryRules::setFieldText(WorkingTable&, Field field, const QString& text, b
         followMode(before);
         return true;
     }
+    case Field::Band: {
+        handled = true;
+        const QString before = m_table.text(Field::Band);
+        if (!takeText(field, text))
+            return false;
+        followBand(before);
+        return true;
+    }
     default:
         handled = QsoFields::def(field).type == FieldType::Text;
         return !handled || takeText(field, text);
@@ -117,6 +125,32 @@ void EntryRules::followMode(const QString& modeBefore)
         if (!m_table.wasTyped(report) && m_table.text(report) == before)
             m_table.setText(report, now);
     }
+}
+
+QString EntryRules::nextSerial(const QString& band) const
+{
+    if (!m_options->serialPerBand())
+        return QString::number(m_table.recordCount() + 1);
+    const QByteArray label = band.toUtf8();
+    const std::string_view wanted(label.constData(), static_cast<std::size_t>(label.size()));
+    int onBand = 0;
+    for (int i = 0; i < m_table.recordCount(); ++i) {
+        if (m_table.record(i).textUtf8(Field::Band) == wanted)
+            ++onBand;
+    }
+    return QString::number(onBand + 1);
+}
+
+void EntryRules::followBand(const QString& bandBefore)
+{
+    // Only a new record's serial, and only the one the rules pre-filled: a typed serial, or
+    // one of a posted record being edited, stays as it is.
+    if (m_table.state() != WorkingTable::State::Insert || !m_options->autoIncrementNumber()
+        || !m_options->serialPerBand() || m_table.wasTyped(Field::NumberSent))
+        return;
+    const QString band = m_table.text(Field::Band);
+    if (band != bandBefore && m_table.text(Field::NumberSent) == nextSerial(bandBefore))
+        m_table.setText(Field::NumberSent, nextSerial(band));
 }
 
 bool EntryRules::takeText(Field field, const QString& text)

@@ -28,6 +28,10 @@ public:
     const MessageTexts& messages() const { return m_messages; }
     Prompts& prompts() const { return m_prompts; }
 
+    // The sent serial number a new record on this band is pre-filled with: the QSOs of the
+    // log, or with serials per band those of the band, plus one.
+    QString nextSerial(const QString& band) const;
+
     // TableEvents
     bool beforeInsert(WorkingTable&) override { return mdCsvLogBeforeInsert(); }
     void afterInsert(WorkingTable&) override { mdCsvLogAfterInsert(); }
@@ -92,6 +96,8 @@ private:
     bool takeText(Field field, const QString& text);
     // The reports follow a mode typed over the one they were pre-filled for.
     void followMode(const QString& modeBefore);
+    // A serial still pre-filled for the band before follows the band typed now.
+    void followBand(const QString& bandBefore);
     // Minutes typed alone continue the hour of the record before.
     bool takeMinutes(int minutes);
     // Shows which characters of the text the code page lacks; false when there are any.

@@ -21,4 +21,5 @@ struct StationData
     bool copyNumberAdd = false;
     bool swlMode = false;
     bool timesLater = false;
+    bool serialPerBand = false;
 };

@@ -35,6 +35,7 @@ StationData read(IniFile& settings)
     check("cbCopyNumberAdd", data.copyNumberAdd);
     check("cbSWLMode", data.swlMode);
     check("cbTimesLater", data.timesLater);
+    check("cbSerialPerBand", data.serialPerBand);
     store.RestoreFormPlacement();
     return data;
 }

@@ -62,6 +62,7 @@ TOptions::TOptions(IniFile& storage, QWidget* parent)
     m_cbCopyNumberAdd = newCheckBox(QStringLiteral("cbCopyNumberAdd"), m_tsAddition);
     m_cbSWLMode = newCheckBox(QStringLiteral("cbSWLMode"), m_tsAddition);
     m_cbTimesLater = newCheckBox(QStringLiteral("cbTimesLater"), m_tsAddition);
+    m_cbSerialPerBand = newCheckBox(QStringLiteral("cbSerialPerBand"), m_tsAddition);
     // Kept in the settings file with the other values; it has no other role.
     m_mainWindowLines = new QPlainTextEdit(m_tsAddition);
     m_mainWindowLines->setObjectName(QStringLiteral("MainWindow"));
@@ -131,6 +132,7 @@ void TOptions::buildLayout()
     addition->addWidget(m_cbCopyNumberAdd);
     addition->addWidget(m_cbSWLMode);
     addition->addWidget(m_cbTimesLater);
+    addition->addWidget(m_cbSerialPerBand);
     addition->addStretch(1);
 
     auto* buttons = new QHBoxLayout;
@@ -178,6 +180,7 @@ void TOptions::bindStore()
         [lines](const QStringList& value) { lines->setPlainText(value.join(u'\n')); }));
     check(m_cbSWLMode);
     check(m_cbTimesLater);
+    check(m_cbSerialPerBand);
 }
 
 QChar TOptions::leCallKeyPress(QChar key) { return EntryRules::typedChar(key); }
@@ -248,6 +251,8 @@ bool TOptions::copyNumberAdd() const { return m_cbCopyNumberAdd->isChecked(); }
 
 bool TOptions::swlMode() const { return m_cbSWLMode->isChecked(); }
 
+bool TOptions::serialPerBand() const { return m_cbSerialPerBand->isChecked(); }
+
 QString TOptions::stationCall() const { return m_leCall->text(); }
 
 bool TOptions::timesLater() const { return m_cbTimesLater->isChecked(); }
@@ -285,5 +290,6 @@ StationData TOptions::stationData() const
     d.copyNumberAdd = copyNumberAdd();
     d.swlMode = swlMode();
     d.timesLater = timesLater();
+    d.serialPerBand = serialPerBand();
     return d;
 }

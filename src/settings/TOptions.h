@@ -34,6 +34,7 @@ public:
     bool autoIncrementNumber() const override;
     bool copyNumberAdd() const override;
     bool swlMode() const override;
+    bool serialPerBand() const override;
     QString stationCall() const override;
     bool timesLater() const override;
 
@@ -62,6 +63,7 @@ public:
     QCheckBox* cbCopyNumberAdd() const { return m_cbCopyNumberAdd; }
     QCheckBox* cbSWLMode() const { return m_cbSWLMode; }
     QCheckBox* cbTimesLater() const { return m_cbTimesLater; }
+    QCheckBox* cbSerialPerBand() const { return m_cbSerialPerBand; }
     QPushButton* btnOk() const { return m_btnOk; }
     QPushButton* btnCancel() const { return m_btnCancel; }
     PageControl* pcOptions() const { return m_pcOptions; }
@@ -103,6 +105,7 @@ private:
     QCheckBox* m_cbCopyNumberAdd = nullptr;
     QCheckBox* m_cbSWLMode = nullptr;
     QCheckBox* m_cbTimesLater = nullptr;
+    QCheckBox* m_cbSerialPerBand = nullptr;
     QPlainTextEdit* m_mainWindowLines = nullptr;
     QPushButton* m_btnCancel = nullptr;
 

@@ -152,6 +152,22 @@ TEST(LogCheck, OnlyTheEdiExportsChecksStopAnExport)
     EXPECT_EQ(check.summary.tally.total(1), checkOf({ duplicates[0] }).summary.tally.total(1));
 }
 
+// Serials that count per band start at 1 on each band: checked per band they are right, over
+// the whole log they clash.
+TEST(LogCheck, SerialsPerBandAreCheckedOnEachBand)
+{
+    const std::vector<QsoRecord> log {
+        qso("UA3XYZ", "144", "KO85TS", 4, 14, 2, "001"),
+        qso("RA3DEF", "432", "KO85TS", 4, 14, 3, "001"),
+        qso("UR5ABC", "144", "KO85TS", 4, 14, 4, "002"),
+        qso("OH1AA", "432", "KO85TS", 4, 14, 5, "003"),
+    };
+    EXPECT_EQ(LogCheck::of(SpanQsoSource(log), QStringLiteral("KO85SS"), regional(), true).problems,
+        (std::vector<LogProblem> { problem(Kind::SerialSkipped, 4, 0, "2") }));
+    EXPECT_EQ(checkOf(log).problems,
+        (std::vector<LogProblem> { problem(Kind::SerialSentTwice, 2, 1, "1") }));
+}
+
 // Several bands are several EDI files; only a band the format cannot name stops the export,
 // named at its first QSO.
 TEST(LogCheck, EveryBandNeedsAnEdiName)

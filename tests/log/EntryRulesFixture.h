@@ -82,12 +82,14 @@ struct FakeOptions : EntryOptions
     bool copyAdd = false;
     bool swl = false;
     bool later = false;
+    bool perBand = false;
     QString call;
 
     bool skipFilledField() const override { return skip; }
     bool autoIncrementNumber() const override { return autoIncrement; }
     bool copyNumberAdd() const override { return copyAdd; }
     bool swlMode() const override { return swl; }
+    bool serialPerBand() const override { return perBand; }
     QString stationCall() const override { return call; }
     bool timesLater() const override { return later; }
 };

@@ -111,6 +111,48 @@ TEST_F(EntryRulesTest, SerialNumberIsTheRecordCountPlusOneWhereverTheRecordGoes)
     EXPECT_EQ(table.text(Field::NumberSent), QStringLiteral("43"));
 }
 
+// With serials per band a new QSO counts the QSOs of the band it is pre-filled with; typing
+// another band into it takes that band's count, as long as the serial is still the pre-fill.
+TEST_F(EntryRulesTest, SerialNumbersCountPerBandWhenAsked)
+{
+    options.autoIncrement = true;
+    options.perBand = true;
+    addQso(QStringLiteral("A1A"), QStringLiteral("144"));
+    addQso(QStringLiteral("B1B"), QStringLiteral("144"));
+    addQso(QStringLiteral("C1C"), QStringLiteral("432"));
+    ASSERT_TRUE(table.append());
+    // Pre-filled with the band of the QSO before it.
+    EXPECT_EQ(table.text(Field::Band), QStringLiteral("432"));
+    EXPECT_EQ(table.text(Field::NumberSent), QStringLiteral("2"));
+    ASSERT_TRUE(table.setTypedText(Field::Band, QStringLiteral("144")));
+    EXPECT_EQ(table.text(Field::NumberSent), QStringLiteral("3"));
+    ASSERT_TRUE(table.setTypedText(Field::Band, QStringLiteral("1300")));
+    EXPECT_EQ(table.text(Field::NumberSent), QStringLiteral("1"));
+    // A serial the user typed is theirs.
+    ASSERT_TRUE(table.setTypedText(Field::NumberSent, QStringLiteral("7")));
+    ASSERT_TRUE(table.setTypedText(Field::Band, QStringLiteral("144")));
+    EXPECT_EQ(table.text(Field::NumberSent), QStringLiteral("7"));
+    table.setText(Field::Call, QStringLiteral("D1D"));
+    table.setText(Field::Time, QStringLiteral("12:05"));
+    ASSERT_TRUE(table.post());
+
+    // A posted QSO moved to another band keeps its serial.
+    ASSERT_TRUE(table.moveTo(2));
+    ASSERT_TRUE(table.edit());
+    const QString serial = table.text(Field::NumberSent);
+    ASSERT_TRUE(table.setTypedText(Field::Band, QStringLiteral("144")));
+    EXPECT_EQ(table.text(Field::NumberSent), serial);
+    ASSERT_TRUE(table.post());
+
+    // Off, the serial counts the whole log, whatever the band.
+    options.perBand = false;
+    ASSERT_TRUE(table.moveTo(table.recordCount() - 1));
+    ASSERT_TRUE(table.append());
+    EXPECT_EQ(table.text(Field::NumberSent), QStringLiteral("5"));
+    ASSERT_TRUE(table.setTypedText(Field::Band, QStringLiteral("432")));
+    EXPECT_EQ(table.text(Field::NumberSent), QStringLiteral("5"));
+}
+
 struct SwitchCase
 {
     bool copyAdd;

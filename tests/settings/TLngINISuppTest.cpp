@@ -96,6 +96,7 @@ const QByteArray kOptionsSection = "[Options]\r\n"
                                    "cbCopyNumberAdd=cbCopyNumberAdd\r\n"
                                    "cbSWLMode=cbSWLMode\r\n"
                                    "cbTimesLater=cbTimesLater\r\n"
+                                   "cbSerialPerBand=cbSerialPerBand\r\n"
                                    "\r\n";
 
 const QByteArray kCreatedFile = "[MainWindow]\r\n"
@@ -226,8 +227,8 @@ private Q_SLOTS:
         forms.open();
         QVERIFY(forms.prompts.texts().isEmpty());
         QByteArray expected = withoutOk;
-        expected.replace(
-            "cbTimesLater=cbTimesLater\r\n", "cbTimesLater=cbTimesLater\r\nbtnOk=btnOk\r\n");
+        expected.replace("cbSerialPerBand=cbSerialPerBand\r\n",
+            "cbSerialPerBand=cbSerialPerBand\r\nbtnOk=btnOk\r\n");
         QCOMPARE(forms.program.take("Scriblog.lng"), expected);
         QCOMPARE(forms.button(forms.options.get(), "btnOk"), QStringLiteral("btnOk"));
         QCOMPARE(forms.options->leCall()->labelText(), QStringLiteral("Call"));
@@ -424,8 +425,8 @@ private Q_SLOTS:
         QCOMPARE(forms.host.findChild<QAction*>("aExit")->text(), QStringLiteral("Exit"));
         QCOMPARE(forms.program.take("Scriblog.lng"), shipped);
         QByteArray completed = shipped;
-        completed.replace(
-            "cbTimesLater=cbTimesLater\r\n", "cbTimesLater=cbTimesLater\r\nleCall=leCall\r\n");
+        completed.replace("cbSerialPerBand=cbSerialPerBand\r\n",
+            "cbSerialPerBand=cbSerialPerBand\r\nleCall=leCall\r\n");
         QCOMPARE(forms.user.take("Scriblog.lng"), completed);
 
         // The next run reads the user's copy.

@@ -92,7 +92,7 @@ private Q_SLOTS:
         const QStringList expected { "btnOk", "pcOptions", "tsMyStation", "leCall", "leLocator",
             "leAddress", "leEquipment", "leEmail", "leName", "leZipCode", "leCountry", "leCity",
             "tsAddition", "cbSkipFilledField", "cbAutoIncrementNumber", "cbCopyNumberAdd",
-            "cbSWLMode", "cbTimesLater", "MainWindow", "btnCancel" };
+            "cbSWLMode", "cbTimesLater", "cbSerialPerBand", "MainWindow", "btnCancel" };
         if (names != expected)
             qWarning() << names;
         QCOMPARE(names, expected);
@@ -384,6 +384,7 @@ private Q_SLOTS:
                                                 "cbCopyNumberAdd_Checked=FALSE\r\n"
                                                 "cbSWLMode_Checked=FALSE\r\n"
                                                 "cbTimesLater_Checked=FALSE\r\n"
+                                                "cbSerialPerBand_Checked=FALSE\r\n"
                                                 "\r\n"
                                                 "[Options\\MainWindow_Lines]\r\n"
                                                 "Item0=MainWindow\r\n"
