@@ -433,12 +433,12 @@ void ExportCommandsTest::ediTwoBandsWriteAFileForEachBand()
     QVERIFY(prompts.errors().isEmpty());
     QCOMPARE(QDir(m_documents->path()).entryList(QDir::Files),
         (QStringList { "fd-1300.edi", "fd-144.edi" }));
-    const QByteArray twoMeters = readAll(documents("fd-144.edi"));
+    const QByteArray twoMeters = TestFiles::readBytes(documents("fd-144.edi"));
     QVERIFY(twoMeters.contains("\r\nPBand=144 MHz\r\n"));
     QVERIFY(twoMeters.contains("\r\nCQSOs=1;1\r\n"));
     QVERIFY(twoMeters.contains("\r\n[QSORecords;2]\r\n"));
     QVERIFY(twoMeters.contains(";KN88LS;0;;;;D\r\n"));
-    const QByteArray gigahertz = readAll(documents("fd-1300.edi"));
+    const QByteArray gigahertz = TestFiles::readBytes(documents("fd-1300.edi"));
     QVERIFY(gigahertz.contains("\r\nPBand=1,3 GHz\r\n"));
     QVERIFY(gigahertz.contains("\r\n[QSORecords;1]\r\n"));
     QCOMPARE(desktop.files, (QStringList { documents("fd-144.edi"), documents("fd-1300.edi") }));
@@ -473,7 +473,7 @@ void ExportCommandsTest::ediWritesCyrillicInLatinLettersWhenAskedAndNothingOnCan
     QVERIFY(QDir(m_documents->path()).isEmpty());
 
     QVERIFY(exportWith(Prompts::Answer::Yes));
-    const QByteArray file = readAll(documents("UA3ABC.edi"));
+    const QByteArray file = TestFiles::readBytes(documents("UA3ABC.edi"));
     QVERIFY(file.contains("\r\nTName=Polevoi den\r\n"));
     QVERIFY(file.contains("\r\nRName=Ivan Petrov\r\n"));
     QVERIFY(file.contains("\r\nRCity=Moskva\r\n"));
