@@ -8,10 +8,6 @@
 #include "ExportTestSupport.h"
 #include "TableQsoSource.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QSaveFile>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -68,17 +64,7 @@ TEST_P(EdiSerialsGolden, EachBandsFileCarriesTheSerialsAsTyped)
         EdiWriter::write(sink, records, CodePage("windows-1251"), rs, station, o, statistics, band);
         const QString name = QStringLiteral("serials_%1-%2.edi")
                                  .arg(kind, statistics.bands[static_cast<std::size_t>(band)].label);
-        const QString path = ExportTest::fixture(QStringLiteral("golden/") + name);
-        if (!QFileInfo::exists(path)) {
-            QDir().mkpath(QStringLiteral("golden-new"));
-            QSaveFile out(QStringLiteral("golden-new/") + name);
-            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-            out.write(sink.bytes());
-            ASSERT_TRUE(out.commit());
-            FAIL() << "no golden file " << path.toStdString();
-        }
-        EXPECT_EQ(sink.bytes().toStdString(), ExportTest::readBytes(path).toStdString())
-            << name.toStdString();
+        ExportTest::expectGolden(sink.bytes(), name);
     }
 }
 

@@ -348,22 +348,6 @@ TEST(ExportGolden, ATemplateOfFieldsAloneWritesItsQsoLinesAsBefore)
     }
 }
 
-// Compares with the golden file; a missing one is written beside the build for a look first.
-void expectGolden(const QByteArray& produced, const QString& name)
-{
-    const QString path = goldenPath(name);
-    if (!QFileInfo::exists(path)) {
-        QDir().mkpath(QStringLiteral("golden-new"));
-        QSaveFile out(QStringLiteral("golden-new/") + name);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(produced);
-        ASSERT_TRUE(out.commit());
-        FAIL() << "no golden file " << path.toStdString();
-    }
-    EXPECT_EQ(produced.toStdString(), ExportTest::readBytes(path).toStdString())
-        << name.toStdString();
-}
-
 // A log typed as the paper was written, 144 and 1300 MHz in one grid: a file for each band, each
 // with its own totals, a duplicate on each band that claims nothing, squares that differ only in
 // the case of their letters, and the 1300 band written "1,3 GHz" under a point locale and a
@@ -421,7 +405,7 @@ TEST(ExportGoldenBands, ATwoBandLogGivesAFileForEachBand)
             ByteArraySink sink;
             EdiWriter::write(
                 sink, records, CodePage("windows-1251"), rs, station(), o, statistics, band);
-            expectGolden(sink.bytes(),
+            ExportTest::expectGolden(sink.bytes(),
                 QStringLiteral("two_bands-%1.edi")
                     .arg(statistics.bands[static_cast<std::size_t>(band)].label));
         }
